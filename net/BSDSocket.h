@@ -1,0 +1,85 @@
+#pragma once
+// The client end of one TCP connection: resolve, connect with a bounded wait, then a loop on a
+// thread of its own that reads what arrives and writes what the delegate queues. Knows nothing of
+// packets. Used for one connection only; shared with its reading thread, so it lives until both
+// its owner and the loop are done with it.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "net/AddressResolver.h"
+#include "net/BSDSocketDelegate.h"
+
+namespace net {
+
+class BSDSocket {
+public:
+    static constexpr int kConnectWaitMs = 2000;
+    static constexpr int kLoopWaitMs = 50;
+
+    explicit BSDSocket(AddressResolver resolver = systemResolve);
+    ~BSDSocket();
+    BSDSocket(const BSDSocket&) = delete;
+    BSDSocket& operator=(const BSDSocket&) = delete;
+
+    // Not owned. Clearing it waits until a call in flight on the reading thread has returned, so
+    // that no call reaches a delegate after it has detached itself.
+    void setDelegate(BSDSocketDelegate* delegate);
+
+    // Resolves and connects, blocking for at most about two seconds per address tried. Reports a
+    // failure to the delegate (once) and returns false; true when the connection is open or still
+    // completing after the wait.
+    bool doconnect(const char* host, int port);
+
+    // Starts the reading loop on a detached thread that keeps the socket alive until it ends.
+    static void startReadingThread(const std::shared_ptr<BSDSocket>& socket);
+
+    // The reading loop; runs on the reading thread until the connection ends.
+    void clientSendAndRecv();
+
+    void setManualCloseFlag(bool manualClose) { manualClose_ = manualClose; }
+    // Ends the loop at its next cycle without a report (the owner is going away).
+    void stop() { stop_ = true; }
+
+    // Closes the descriptor once: -1 when there was none, 0 when already closed, else the result
+    // of the close. While the loop runs the connection is only shut down here and the loop closes
+    // the descriptor as it ends, so that a reused descriptor number is never read by this loop.
+    int Close();
+
+    int descriptor() const;
+    bool isLoopRunning() const { return loopRunning_; }
+
+    // Kept for the interface of the original socket; they have nothing to do here.
+    void ConnectSuccess() {}
+    void name_resolve() {}
+    static void u_alarm_handler(int) {}
+
+private:
+    enum class Report { ConnectError, Disconnect };
+    enum class Attempt { Connected, NextAddress, Failed };
+
+    Attempt tryAddress(const ResolvedAddress& address);
+    bool sendCompletely(int fd, const uint8_t* data, size_t size);
+    // Reports a failure once per connection; a drop is silent after manual close or stop.
+    void report(Report kind);
+    BSDSocketDelegate* lockedDelegate(std::unique_lock<std::mutex>& lock);
+    void closeAtLoopEnd();
+
+    AddressResolver resolver_;
+
+    mutable std::mutex descriptorMutex_;
+    int descriptor_ = -1;
+
+    std::mutex delegateMutex_;
+    BSDSocketDelegate* delegate_ = nullptr;
+
+    std::atomic<bool> manualClose_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> closed_{false};
+    std::atomic<bool> loopRunning_{false};
+    std::atomic<bool> reported_{false};
+};
+
+}  // namespace net
