@@ -1,0 +1,185 @@
+#include "engine/render/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Premultiplied "source over destination", two channels at a time.
+inline uint32_t over(uint32_t dst, uint32_t src) {
+    uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    uint32_t inv = 255 - sa;
+    uint32_t rb = (dst & 0x00FF00FFu) * inv;
+    uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * inv;
+    rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = (ag + 0x00800080u + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return src + rb + ag;
+}
+
+// All four channels times factor / 255.
+inline uint32_t scaleAll(uint32_t p, uint32_t factor) {
+    uint32_t rb = (p & 0x00FF00FFu) * factor;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * factor;
+    rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = (ag + 0x00800080u + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+inline uint32_t mul255(uint32_t v, uint32_t f) {
+    uint32_t t = v * f + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Colour channels times their own factor, alpha times its own.
+inline uint32_t scaleChannels(uint32_t p, uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb) {
+    return (mul255(p >> 24, fa) << 24) | (mul255((p >> 16) & 0xFF, fr) << 16) |
+           (mul255((p >> 8) & 0xFF, fg) << 8) | mul255(p & 0xFF, fb);
+}
+
+// The x range [x0, x1) of pixel centres on one row whose mapped coordinate u = u0 + du * x lies in
+// [0, limit).
+inline void narrowSpan(double u0, double du, double limit, double& x0, double& x1) {
+    const double eps = 1e-9;
+    if (std::fabs(du) < eps) {
+        if (u0 < 0 || u0 >= limit) x1 = x0;  // empty
+        return;
+    }
+    double a = (0 - u0) / du;
+    double b = (limit - u0) / du;
+    if (du < 0) std::swap(a, b);
+    x0 = std::max(x0, a);
+    x1 = std::min(x1, b);
+}
+
+}  // namespace
+
+CoverageMask::CoverageMask(int width, int height)
+    : width_(width), height_(height), coverage_(static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)), 0) {}
+
+CoverageMask CoverageMask::fromStencil(const Bitmap& stencil, float threshold, bool inverted,
+                                       const CoverageMask* parent, const IntRect& clip) {
+    CoverageMask mask(stencil.width(), stencil.height());
+    IntRect area = clip.intersect({0, 0, stencil.width(), stencil.height()});
+    if (parent) area = area.intersect(parent->bounds());
+    // Alpha strictly above the threshold is shown; a threshold of 1 means "any drawn pixel" as a
+    // stencil without an alpha test behaves.
+    int limit = threshold >= 1.0f ? 0 : static_cast<int>(std::floor(threshold * 255.0f));
+    int minX = area.right(), minY = area.bottom(), maxX = area.x - 1, maxY = area.y - 1;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const uint32_t* in = stencil.row(y);
+        const uint8_t* up = parent ? parent->row(y) : nullptr;
+        uint8_t* out = mask.coverage_.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.width_);
+        for (int x = area.x; x < area.right(); ++x) {
+            bool drawn = static_cast<int>(alphaOf(in[x])) > limit;
+            bool shown = drawn != inverted && (!up || up[x]);
+            if (shown) {
+                out[x] = 255;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    mask.bounds_ = maxX >= minX ? IntRect{minX, minY, maxX - minX + 1, maxY - minY + 1} : IntRect{};
+    return mask;
+}
+
+Canvas::Canvas(Bitmap& target) : target_(target), clip_{0, 0, target.width(), target.height()} {}
+
+void Canvas::setClipRect(const IntRect& clip) { clip_ = clip.intersect({0, 0, width(), height()}); }
+
+void Canvas::clear(uint32_t pixel) { target_.fill(pixel); }
+
+IntRect Canvas::coveredRect(float width, float height, const Transform2D& m) const {
+    Point2 corners[4] = {m.apply({0, 0}), m.apply({width, 0}), m.apply({0, height}), m.apply({width, height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const auto& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Keep the float range sane before converting (a huge scale must not overflow int).
+    auto clampf = [](float v) { return std::max(-1e6f, std::min(1e6f, v)); };
+    IntRect r{static_cast<int>(std::floor(clampf(minX))), static_cast<int>(std::floor(clampf(minY))), 0, 0};
+    r.w = static_cast<int>(std::ceil(clampf(maxX))) - r.x + 1;
+    r.h = static_cast<int>(std::ceil(clampf(maxY))) - r.y + 1;
+    IntRect area = r.intersect(clip_);
+    if (mask_) area = area.intersect(mask_->bounds());
+    return area;
+}
+
+template <typename Shader>
+void Canvas::rasterise(float width, float height, const Transform2D& toCanvas, Shader&& shade) {
+    if (!(width > 0) || !(height > 0)) return;
+    if (!std::isfinite(toCanvas.determinant()) || std::fabs(toCanvas.determinant()) < 1e-9f) return;
+    IntRect area = coveredRect(width, height, toCanvas);
+    if (area.empty()) return;
+    Transform2D inv = toCanvas.inverse();
+    const double dux = inv.a, dvx = inv.b;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        double cy = y + 0.5;
+        // Local coordinates of the centre of pixel x: u = u0 + dux * x, v = v0 + dvx * x.
+        double u0 = inv.a * 0.5 + inv.c * cy + inv.tx;
+        double v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
+        double x0 = area.x, x1 = area.right();
+        narrowSpan(u0, dux, width, x0, x1);
+        narrowSpan(v0, dvx, height, x0, x1);
+        int xs = static_cast<int>(std::ceil(x0 - 1e-7));
+        int xe = static_cast<int>(std::ceil(x1 - 1e-7));
+        xs = std::max(xs, area.x);
+        xe = std::min(xe, area.right());
+        if (xs >= xe) continue;
+        uint32_t* out = target_.row(y);
+        const uint8_t* cover = mask_ ? mask_->row(y) : nullptr;
+        shade(out, cover, xs, xe, u0 + dux * xs, v0 + dvx * xs, dux, dvx);
+    }
+}
+
+void Canvas::drawImage(const Bitmap& image, const IntRect& source, const Transform2D& toCanvas, Tint tint,
+                       uint8_t opacity) {
+    IntRect src = source.intersect({0, 0, image.width(), image.height()});
+    if (src.empty() || opacity == 0) return;
+    // A sub-rectangle cut by the image edge keeps its placement: shift the map by the cut.
+    Transform2D map = toCanvas * Transform2D::translation(static_cast<float>(src.x - source.x),
+                                                          static_cast<float>(src.y - source.y));
+    const bool plain = tint.isWhite() && opacity == 255;
+    const bool uniform = tint.isWhite();
+    const uint32_t fa = opacity;
+    const uint32_t fr = mul255(tint.r, opacity), fg = mul255(tint.g, opacity), fb = mul255(tint.b, opacity);
+    const int maxU = src.w - 1, maxV = src.h - 1;
+    rasterise(static_cast<float>(src.w), static_cast<float>(src.h), map,
+              [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double u, double v, double du, double dv) {
+                  // 16.16 fixed point steps; indices are clamped against rounding at the edges.
+                  auto fu = static_cast<int64_t>(u * 65536.0), fv = static_cast<int64_t>(v * 65536.0);
+                  auto su = static_cast<int64_t>(du * 65536.0), sv = static_cast<int64_t>(dv * 65536.0);
+                  for (int x = xs; x < xe; ++x, fu += su, fv += sv) {
+                      if (cover && !cover[x]) continue;
+                      int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
+                      int iv = std::min(maxV, std::max(0, static_cast<int>(fv >> 16)));
+                      uint32_t p = image.row(src.y + iv)[src.x + iu];
+                      if (!plain) p = uniform ? scaleAll(p, fa) : scaleChannels(p, fa, fr, fg, fb);
+                      out[x] = over(out[x], p);
+                  }
+              });
+}
+
+void Canvas::fillQuad(float width, float height, const Transform2D& toCanvas, Rgba colour, uint8_t opacity) {
+    Rgba c = colour;
+    c.a = static_cast<uint8_t>(mul255(colour.a, opacity));
+    if (c.a == 0) return;
+    const uint32_t p = premultiply(c);
+    rasterise(width, height, toCanvas,
+              [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double, double, double, double) {
+                  for (int x = xs; x < xe; ++x) {
+                      if (cover && !cover[x]) continue;
+                      out[x] = over(out[x], p);
+                  }
+              });
+}
+
+}  // namespace engine

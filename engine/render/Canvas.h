@@ -1,0 +1,75 @@
+#pragma once
+// The software rasteriser: transformed, tinted, alpha-blended quads into a bitmap, cut by a
+// clip rectangle and, inside clipping nodes, by a coverage mask. Sampling is nearest-pixel at
+// pixel centres, which keeps the output exact for unscaled art and the loops cheap.
+#include <cstdint>
+#include <vector>
+
+#include "engine/media/Bitmap.h"
+#include "engine/render/IntRect.h"
+#include "engine/render/Transform2D.h"
+
+namespace engine {
+
+// Per-pixel coverage (0 hidden, 255 shown) over the whole canvas; outside `bounds` all hidden.
+class CoverageMask {
+public:
+    CoverageMask() = default;
+    CoverageMask(int width, int height);
+
+    // Shown where the stencil's alpha is above `threshold` (0..1), or the opposite when inverted;
+    // always hidden where `parent` hides, so nested clipping narrows.
+    static CoverageMask fromStencil(const Bitmap& stencil, float threshold, bool inverted,
+                                    const CoverageMask* parent, const IntRect& clip);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const IntRect& bounds() const { return bounds_; }
+    uint8_t at(int x, int y) const { return coverage_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]; }
+    const uint8_t* row(int y) const { return coverage_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+
+private:
+    int width_ = 0, height_ = 0;
+    IntRect bounds_;
+    std::vector<uint8_t> coverage_;
+};
+
+struct Tint {
+    uint8_t r = 255, g = 255, b = 255;
+    bool isWhite() const { return r == 255 && g == 255 && b == 255; }
+};
+
+class Canvas {
+public:
+    explicit Canvas(Bitmap& target);
+
+    Bitmap& target() { return target_; }
+    int width() const { return target_.width(); }
+    int height() const { return target_.height(); }
+
+    const IntRect& clipRect() const { return clip_; }
+    void setClipRect(const IntRect& clip);
+    const CoverageMask* mask() const { return mask_; }
+    void setMask(const CoverageMask* mask) { mask_ = mask; }
+
+    // Draws `source` (a sub-rectangle of `image`, in image pixels, y down) through `toCanvas`,
+    // which maps the sub-rectangle's own pixel coordinates ((0,0) its top-left) to canvas pixels.
+    void drawImage(const Bitmap& image, const IntRect& source, const Transform2D& toCanvas, Tint tint,
+                   uint8_t opacity);
+    // A solid quad of width x height local units through `toCanvas`.
+    void fillQuad(float width, float height, const Transform2D& toCanvas, Rgba colour, uint8_t opacity);
+    void clear(uint32_t pixel);
+
+    // Pixels whose centre the quad covers, inside the clip: the area a draw can touch.
+    IntRect coveredRect(float width, float height, const Transform2D& toCanvas) const;
+
+private:
+    template <typename Shader>
+    void rasterise(float width, float height, const Transform2D& toCanvas, Shader&& shade);
+
+    Bitmap& target_;
+    IntRect clip_;
+    const CoverageMask* mask_ = nullptr;
+};
+
+}  // namespace engine

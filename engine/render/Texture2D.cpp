@@ -1,0 +1,12 @@
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithBitmap(Bitmap bitmap, const std::string& key) {
+    if (bitmap.empty()) return nullptr;
+    auto* texture = new Texture2D(std::move(bitmap), key);
+    texture->autorelease();
+    return texture;
+}
+
+}  // namespace engine
