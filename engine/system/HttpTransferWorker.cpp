@@ -88,9 +88,8 @@ struct HttpTransferWorker::Transfer {
         } else {
             result.error = error[0] ? error : curl_easy_strerror(code);
         }
-        if (result.succeeded) {
-            result.body = std::move(body);
-        }
+        // An error page is still handed over: callers may want to show or log it.
+        if (code == CURLE_OK) result.body = std::move(body);
         return result;
     }
 };
