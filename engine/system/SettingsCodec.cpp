@@ -9,15 +9,6 @@ namespace {
 constexpr std::string_view kHeader = "tavuan-settings 1\n";
 constexpr std::string_view kEndTag = "end ";
 
-uint64_t fnv1a64(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 const char kHexDigits[] = "0123456789abcdef";
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -110,6 +101,15 @@ bool fail(std::string* error, const char* why) {
 
 }  // namespace
 
+uint64_t settingsChecksum(std::string_view body) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : body) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 std::string encodeSettings(const SettingsMap& entries) {
     std::string out(kHeader);
     for (const auto& [key, value] : entries) {
@@ -120,7 +120,7 @@ std::string encodeSettings(const SettingsMap& entries) {
     }
     char footer[64];
     std::snprintf(footer, sizeof footer, "end %zu %016llx\n", entries.size(),
-                  static_cast<unsigned long long>(fnv1a64(out)));
+                  static_cast<unsigned long long>(settingsChecksum(out)));
     out += footer;
     return out;
 }
@@ -138,7 +138,7 @@ bool decodeSettings(std::string_view text, SettingsMap& out, std::string* error)
     size_t count = 0;
     uint64_t checksum = 0;
     if (!parseFooter(footer, count, checksum)) return fail(error, "truncated");
-    if (fnv1a64(body) != checksum) return fail(error, "checksum mismatch");
+    if (settingsChecksum(body) != checksum) return fail(error, "checksum mismatch");
 
     SettingsMap entries;
     size_t pos = kHeader.size();

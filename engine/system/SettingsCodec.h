@@ -3,6 +3,7 @@
 // and a closing line that carries the entry count and a checksum, so that a torn or altered file is
 // recognised instead of being read as fewer settings. Keys and values may hold any bytes: the
 // backslash, '=', line breaks and other control bytes are escaped; UTF-8 passes through as it is.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace engine {
 using SettingsMap = std::map<std::string, std::string>;
 
 std::string encodeSettings(const SettingsMap& entries);
+
+// The checksum the closing line carries: FNV-1a over every byte before that line.
+uint64_t settingsChecksum(std::string_view body);
 
 // Fills `out` and returns true for a complete, intact file; otherwise leaves `out` empty, says why
 // in `error` and returns false.
