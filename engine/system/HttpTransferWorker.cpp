@@ -68,7 +68,8 @@ struct HttpTransferWorker::Transfer {
         curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
         if (job.post || !job.body.empty()) {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.data());
+            // Never a null pointer: curl would then read the body from stdin.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
             // A GET may carry a body too; curl would otherwise turn it into a POST.
             if (!job.post) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "GET");
         }

@@ -132,6 +132,7 @@ TEST_F(HttpClientTest, RequestsArriveAsSentAndAnswersComeBack) {
         {"POST with body and headers", HttpRequest::Type::POST, binaryBody,
          {"Content-Type: text/xml; charset=utf-8", "SOAPAction: urn:test/Method", "X-Probe: two"},
          "POST"},
+        {"POST without a body", HttpRequest::Type::POST, "", {"X-Probe: empty"}, "POST"},
     };
     HttpClient client;
     size_t expectedRequests = 0;
