@@ -270,14 +270,27 @@ TEST_F(HttpClientTest, UnreachableOrRefusedTargetsFailExactlyOnce) {
 }
 
 TEST_F(HttpClientTest, SlowServerRunsIntoTheTransferTimeout) {
-    HttpClient client;
-    Outcome outcome;
-    auto request = makeRequest(HttpRequest::Type::GET, server_.url("/slow"), &outcome);
-    request->setTransferTimeout(std::chrono::milliseconds(200));
-    client.send(request.get());
-    ASSERT_TRUE(drainUntil([&] { return outcome.calls > 0; }));
-    EXPECT_FALSE(outcome.succeeded);
-    EXPECT_NE(outcome.error.find("timed out"), std::string::npos) << outcome.error;
+    struct Case {
+        const char* name;
+        int clientSeconds;
+        std::chrono::milliseconds own;
+    };
+    const Case cases[] = {
+        {"the request's own limit", 30, std::chrono::milliseconds(200)},
+        {"the client's default", 1, std::chrono::milliseconds(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client;
+        client.setTimeoutForRead(c.clientSeconds);
+        Outcome outcome;
+        auto request = makeRequest(HttpRequest::Type::GET, server_.url("/slow"), &outcome);
+        request->setTransferTimeout(c.own);
+        client.send(request.get());
+        ASSERT_TRUE(drainUntil([&] { return outcome.calls > 0; }));
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_NE(outcome.error.find("timed out"), std::string::npos) << outcome.error;
+    }
     server_.openGate();
 }
 
