@@ -159,7 +159,9 @@ bool saveImage(const Bitmap& bitmap, const std::string& path) {
         const uint32_t* in = bitmap.row(y);
         for (int x = 0; x < bitmap.width(); ++x) {
             uint32_t p = in[x];
-            if (alphaOf(p) != 255) {
+            if (format == ImageFormat::Jpeg) {
+                p |= 0xFF000000u;  // no alpha in JPEG: premultiplied colour is the image over black
+            } else if (alphaOf(p) != 255) {
                 Rgba c = unpremultiply(p);
                 p = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
             }
