@@ -1,0 +1,13 @@
+#pragma once
+// Creates or upgrades the store's tables; the version lives in PRAGMA user_version.
+#include "server/store/Database.h"
+
+namespace server::store {
+
+constexpr int kSchemaVersion = 1;
+
+// Sets the journal mode and creates every table that is missing. False when the file holds a
+// newer schema than this build knows, or on any SQL error.
+bool prepareSchema(Database& db);
+
+}  // namespace server::store
