@@ -3,7 +3,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/system/AtomicFile.h"
