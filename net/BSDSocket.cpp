@@ -40,7 +40,11 @@ int waitFor(int fd, short events, int timeoutMs, short& revents) {
     return result;
 }
 
+std::atomic<int> loopsRunning{0};
+
 }  // namespace
+
+int BSDSocket::runningLoops() { return loopsRunning; }
 
 BSDSocket::BSDSocket(AddressResolver resolver) : resolver_(std::move(resolver)) {}
 
@@ -151,7 +155,11 @@ BSDSocket::Attempt BSDSocket::tryAddress(const ResolvedAddress& address) {
 
 void BSDSocket::startReadingThread(const std::shared_ptr<BSDSocket>& socket) {
     socket->loopRunning_ = true;
-    std::thread([socket] { socket->clientSendAndRecv(); }).detach();
+    ++loopsRunning;
+    std::thread([socket] {
+        socket->clientSendAndRecv();
+        --loopsRunning;
+    }).detach();
 }
 
 bool BSDSocket::sendCompletely(int fd, const uint8_t* data, size_t size) {
@@ -185,16 +193,21 @@ void BSDSocket::clientSendAndRecv() {
             report(Report::Disconnect);
             break;
         }
-        if (pending == nullptr) {
+        bool reading = true;
+        {
             std::unique_lock<std::mutex> lock;
-            if (BSDSocketDelegate* delegate = lockedDelegate(lock)) pending = delegate->getSocketSendData();
-            if (pending != nullptr && pending->length() == 0) {
-                pending->release();
-                pending = nullptr;
+            if (BSDSocketDelegate* delegate = lockedDelegate(lock)) {
+                if (pending == nullptr) pending = delegate->getSocketSendData();
+                reading = delegate->canAcceptData();
             }
         }
+        if (pending != nullptr && pending->length() == 0) {
+            pending->release();
+            pending = nullptr;
+        }
+        short events = static_cast<short>((reading ? POLLIN : 0) | (pending ? POLLOUT : 0));
         short revents = 0;
-        int ready = waitFor(fd, static_cast<short>(POLLIN | (pending ? POLLOUT : 0)), kLoopWaitMs, revents);
+        int ready = waitFor(fd, events, kLoopWaitMs, revents);
         if (ready == 0) continue;
         if (ready < 0) {
             report(Report::Disconnect);

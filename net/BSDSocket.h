@@ -50,6 +50,8 @@ public:
 
     int descriptor() const;
     bool isLoopRunning() const { return loopRunning_; }
+    // Reading loops of this process that have not ended yet.
+    static int runningLoops();
 
     // Kept for the interface of the original socket; they have nothing to do here.
     void ConnectSuccess() {}

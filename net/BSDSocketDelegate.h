@@ -22,6 +22,9 @@ public:
         (void)data;
         (void)length;
     }
+    // False while the delegate holds as much received data as it will take: the socket then
+    // leaves the rest in the kernel (and the peer's flow control) until it is true again.
+    virtual bool canAcceptData() { return true; }
 };
 
 }  // namespace net

@@ -55,8 +55,6 @@ public:
     uint32_t recvKey() const { return recvKey_; }
 
 private:
-    static uint32_t nextKey(uint32_t cipherDword);
-
     CipherRole role_;
     ConnectionKeySource keySource_;
     uint32_t sendPacketCount_ = 0;
