@@ -1,0 +1,15 @@
+#pragma once
+// Every action, for code that builds sequences of them.
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionDelay.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionFade.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionMove.h"
+#include "engine/actions/ActionRepeat.h"
+#include "engine/actions/ActionRotate.h"
+#include "engine/actions/ActionScale.h"
+#include "engine/actions/ActionSequence.h"
+#include "engine/actions/ActionSpawn.h"

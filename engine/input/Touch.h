@@ -1,0 +1,31 @@
+#pragma once
+// One finger (or the mouse) from its press to its release, in design coordinates.
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Touch : public Ref {
+public:
+    Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location),
+                                          location_(location) {}
+
+    int getID() const { return id_; }
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+
+    void moveTo(const Vec2& location) {
+        previous_ = location_;
+        location_ = location;
+    }
+
+private:
+    int id_;
+    Vec2 start_;
+    Vec2 previous_;
+    Vec2 location_;
+};
+
+}  // namespace engine
