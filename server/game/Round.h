@@ -1,0 +1,129 @@
+#pragma once
+// One round at a table of four: the optional pao stage, the deal, turns, claims, kongs, ting, and
+// the end (a win, a drawn round when the wall runs out, or an abort when the match is dismissed).
+// Pure and deterministic: its inputs are the seats' actions and the clock, its outputs events.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "server/game/ActionResult.h"
+#include "server/game/Events.h"
+#include "server/game/GameClock.h"
+#include "server/game/GameRandom.h"
+#include "server/game/HandAnalysis.h"
+#include "server/game/ReplayRecorder.h"
+#include "server/game/Scene.h"
+#include "server/game/Scoring.h"
+#include "server/game/SeatView.h"
+
+namespace server::game {
+
+struct RoundSetup {
+    TableRule rule;
+    int roundIndex = 1;
+    uint16_t banker = 0;
+    std::vector<uint8_t> wall;  // 136 tiles in the order they are taken
+    int64_t claimTimeoutMs = 15000;
+};
+
+enum class RoundPhase { Chip, Turn, Claim, Ended };
+
+// Everything the match keeps of an ended round.
+struct RoundOutcome {
+    bool aborted = false;  // ended by a dismissal: not scored, not stored
+    GameEnd end;
+    std::array<UserTotal, 4> stats{};
+    std::string dealText;
+    std::string stepText;
+};
+
+class Round {
+public:
+    Round(RoundSetup setup, const GameClock& clock, GameRandom& random, Events& out);
+
+    // Opens the pao stage or deals.
+    void start();
+
+    ActionResult choosePao(uint16_t chair, uint8_t first, uint8_t second);
+    ActionResult discard(uint16_t chair, uint8_t tile);
+    ActionResult operate(uint16_t chair, uint16_t code, uint8_t tile);
+    ActionResult cancelTing(uint16_t chair);
+    // Resolves a claim window whose time is up.
+    void poll();
+    std::optional<int64_t> deadlineMs() const;
+    // Ends the round unscored (the match was dismissed).
+    void abort();
+
+    RoundPhase phase() const { return phase_; }
+    bool ended() const { return phase_ == RoundPhase::Ended; }
+    const RoundOutcome& outcome() const { return outcome_; }
+    uint16_t banker() const { return setup_.banker; }
+    uint8_t magicTile() const { return magic_; }
+    const std::array<uint8_t, 4>& firstPao() const { return firstPao_; }
+    const std::array<uint8_t, 4>& secondPao() const { return secondPao_; }
+
+    StatusChip chipStatus() const;
+    StatusPlay playStatus(uint16_t chair) const;
+    SeatView view(uint16_t chair) const;
+
+private:
+    struct Seat {
+        Counts hand{};
+        std::vector<WeaveItem> melds;
+        std::vector<uint8_t> river;
+        bool paoChosen = false;
+        bool listening = false;
+        bool listenFinished = false;
+    };
+
+    struct Claim {
+        uint16_t discarder = kNoChair;
+        uint8_t tile = 0;
+        std::array<uint16_t, 4> offered{};
+        std::array<int, 4> answer{};  // -1 pending, else the answered code
+        int64_t deadline = 0;
+    };
+
+    void deal();
+    void draw(uint16_t chair, bool afterKong);
+    void openClaims(uint16_t discarder, uint8_t tile);
+    void resolveClaims(bool timeUp);
+    void applyPeng(uint16_t chair);
+    void applyKongOfDiscard(uint16_t chair);
+    ActionResult selfKong(uint16_t chair, uint8_t tile);
+    void win(uint16_t winner, uint16_t provider, uint8_t tile);
+    void finish(std::optional<WinRecord> winRecord, uint8_t huCard, const Counts* winnerHand);
+    void fillEndTables(GameEnd& end) const;
+
+    uint16_t selfMask(uint16_t chair) const;
+    std::vector<uint8_t> kongTiles(uint16_t chair) const;
+    uint16_t claimMask(uint16_t chair, uint8_t tile) const;
+    void emit(ChairMask to, EventBody body) { out_.push_back(Event{to, std::move(body)}); }
+    uint8_t takeFromWall();
+
+    RoundSetup setup_;
+    const GameClock& clock_;
+    GameRandom& random_;
+    Events& out_;
+    HandAnalysis analysis_;
+    ReplayRecorder replay_;
+
+    RoundPhase phase_ = RoundPhase::Chip;
+    std::deque<uint8_t> wall_;
+    uint8_t magic_ = 0;
+    std::array<Seat, 4> seats_;
+    std::array<uint8_t, 4> firstPao_{};
+    std::array<uint8_t, 4> secondPao_{};
+    std::vector<KongRecord> kongs_;
+
+    uint16_t current_ = kNoChair;
+    uint8_t drawn_ = 0;       // the current chair's tile just drawn; 0 after a peng
+    bool afterKong_ = false;  // the drawn tile replaced a kong
+    bool selfPassed_ = false;  // the current chair passed on its self actions
+    std::optional<Claim> claim_;
+    RoundOutcome outcome_;
+};
+
+}  // namespace server::game
