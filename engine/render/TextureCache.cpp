@@ -18,9 +18,17 @@ std::string TextureCache::keyFor(const std::string& name) const {
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
+    auto known = keyOfName_.find(name);
+    if (known != keyOfName_.end()) {
+        auto hit = textures_.find(known->second);
+        if (hit != textures_.end()) return hit->second.get();
+    }
     std::string key = keyFor(name);
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second.get();
+    if (found != textures_.end()) {
+        keyOfName_[name] = key;
+        return found->second.get();
+    }
     auto bytes = FileUtils::getInstance()->getDataFromFile(key);
     std::optional<Bitmap> bitmap;
     if (!bytes.empty()) bitmap = decodeImage(bytes.data(), bytes.size());
@@ -32,6 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     Texture2D* texture = Texture2D::createWithBitmap(std::move(*bitmap), key);
     textures_[key] = texture;
+    keyOfName_[name] = key;
     return texture;
 }
 
@@ -63,6 +72,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    keyOfName_.clear();
     reportedFailures_.clear();
 }
 

@@ -33,6 +33,8 @@ private:
     std::string keyFor(const std::string& name) const;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    // Requested names already resolved, so that drawing by name does not search the disk each frame.
+    std::map<std::string, std::string> keyOfName_;
     std::set<std::string> reportedFailures_;
 };
 
