@@ -216,14 +216,16 @@ void Director::end() { purgeRequested_ = true; }
 void Director::purge() {
     purgeRequested_ = false;
     nextScene_ = nullptr;
-    if (runningScene_) {
-        runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
-        runningScene_->cleanup();
-        runningScene_ = nullptr;
+    RefPtr<Scene> running = std::move(runningScene_);
+    if (running) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        running->cleanup();
     }
     for (const RefPtr<Scene>& scene : sceneStack_) {
-        scene->cleanup();
+        if (scene != running) {
+            scene->cleanup();
+        }
     }
     sceneStack_.clear();
     scheduler_->unscheduleAll();
