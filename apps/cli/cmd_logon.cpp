@@ -1,0 +1,190 @@
+// tavuan-cli logon: runs the real login-server client headless against a login server and
+// prints one line per event, then one JSON line per game server of the list.
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/cli/CliCommand.h"
+#include "engine/core/Clock.h"
+#include "engine/input/EventCustom.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/system/ProtectedStore.h"
+#include "engine/system/UserDefault.h"
+#include "net/ConnectionEvents.h"
+#include "net/protocol/StoredAccount.h"
+#include "net/protocol/StringObject.h"
+#include "net/protocol/plaza/PlazaClientRequest.h"
+#include "net/protocol/plaza/PlazaClientResponse.h"
+#include "net/protocol/plaza/PlazaEvents.h"
+#include "net/protocol/plaza/ServerListStore.h"
+
+namespace {
+
+constexpr double kTimeOutSeconds = 20.0;
+constexpr int kExitFinished = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitTimedOut = 2;
+constexpr int kExitUsage = 2;
+
+enum class Mode { Guest, WeChat, WeChatStored };
+
+struct Options {
+    std::string host;
+    int port = 0;
+    Mode mode = Mode::Guest;
+    protocol::WeChatAccount account;
+    std::string dataDir;
+};
+
+const char* const kUsage =
+    "usage: tavuan-cli logon --host H --port P [--wechat USERID:PASSWORD | --wechat-stored | --guest] [--data DIR]\n";
+
+bool parse(const std::vector<std::string>& args, Options& options, std::ostream& err) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--host" && hasValue) {
+            options.host = args[++i];
+        } else if (arg == "--port" && hasValue) {
+            char* end = nullptr;
+            long port = std::strtol(args[++i].c_str(), &end, 10);
+            if (*end != '\0' || port <= 0 || port > 65535) {
+                err << "tavuan-cli logon: bad port " << args[i] << "\n";
+                return false;
+            }
+            options.port = static_cast<int>(port);
+        } else if (arg == "--wechat" && hasValue) {
+            const std::string& value = args[++i];
+            size_t colon = value.find(':');
+            char* end = nullptr;
+            unsigned long id = colon == std::string::npos ? 0 : std::strtoul(value.substr(0, colon).c_str(), &end, 10);
+            if (colon == std::string::npos || *end != '\0' || id == 0 || id > 0x7FFFFFFFul || colon + 1 == value.size()) {
+                err << "tavuan-cli logon: --wechat takes USERID:PASSWORD\n";
+                return false;
+            }
+            options.mode = Mode::WeChat;
+            options.account = {static_cast<uint32_t>(id), value.substr(colon + 1)};
+        } else if (arg == "--wechat-stored") {
+            options.mode = Mode::WeChatStored;
+        } else if (arg == "--guest") {
+            options.mode = Mode::Guest;
+        } else if (arg == "--data" && hasValue) {
+            options.dataDir = args[++i];
+        } else {
+            err << "tavuan-cli logon: unexpected argument " << arg << "\n";
+            return false;
+        }
+    }
+    if (options.host.empty() || options.port == 0) {
+        err << kUsage;
+        return false;
+    }
+    return true;
+}
+
+std::string serverJson(const GameServerInfo& server) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    json.StartObject();
+    json.Key("serverId");
+    json.Uint(server.wServerID);
+    json.Key("kindId");
+    json.Uint(server.wKindID);
+    json.Key("host");
+    json.String(server.getHost().c_str());
+    json.Key("port");
+    json.Uint(server.wServerPort);
+    json.Key("online");
+    json.Uint(server.getOnlineCount());
+    json.Key("name");
+    json.String(server.getServerName().c_str());
+    json.EndObject();
+    return buffer.GetString();
+}
+
+int runLogon(cli::CliContext& context) {
+    Options options;
+    options.dataDir = context.dataDir;
+    if (!parse(context.args, options, context.err)) {
+        return kExitUsage;
+    }
+    engine::UserDefault::getInstance()->setDirectory(options.dataDir);
+    engine::ProtectedStore::getInstance()->setDirectory(options.dataDir);
+    if (options.mode == Mode::WeChat) {
+        protocol::storeWeChatAccount(options.account);  // as the web sign-in would
+    }
+    if (options.mode == Mode::WeChatStored && !protocol::storedWeChatAccount().usable()) {
+        context.err << "tavuan-cli logon: no usable WeChat account stored in " << options.dataDir << "\n";
+        return kExitUsage;
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setClock(std::make_unique<engine::WallClock>());
+    int exitCode = -1;
+    auto* dispatcher = director->getEventDispatcher();
+    auto listen = [&](const char* name, int exitOn) {
+        dispatcher->addCustomEventListener(name, [&, name, exitOn](engine::EventCustom* event) {
+            context.out << "event " << name << std::endl;
+            if (auto* text = static_cast<StringObject*>(event->getUserData())) {
+                context.err << "reason: " << text->getString() << "\n";
+            }
+            if (std::string(name) == protocol::EVENT_GET_ROOMLIST) {
+                for (const auto& server : ServerListStore::instance().getServers()) {
+                    context.out << serverJson(*server) << std::endl;
+                }
+            }
+            if (exitOn >= 0 && exitCode < 0) exitCode = exitOn;
+        });
+    };
+    listen(protocol::EVENT_SERVER_SUCCESS, -1);
+    listen(protocol::WECHAT_EVENT_SERVER_SUCCESS, -1);
+    listen(protocol::EVENT_GET_ROOMLIST, -1);
+    listen(protocol::EVENT_PLAZA_LOGON_FINISH, kExitFinished);
+    listen(protocol::EVENT_INIT_LOGON_ERROR, kExitRefused);
+    listen(protocol::WECHAT_EVENT_SERVER_FAIL, kExitRefused);
+    listen(net::EVENT_SERVER_CONNECT_ERROR, kExitRefused);
+    listen(net::EVENT_SERVER_DROPPED, kExitRefused);
+    listen(net::EVENT_SERVER_TIMEOUT, kExitRefused);
+
+    auto request = engine::RefPtr<PlazaClientRequest>::adopt(
+        PlazaClientRequest::createWithNoAutoRelease(options.host, options.port));
+    if (options.mode == Mode::Guest) {
+        request->sendVisitorRegisterPacker();
+    } else {
+        request->sendUserWeChatLoginPacker();
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeOutSeconds);
+    while (exitCode < 0) {
+        director->mainLoop();
+        if (exitCode < 0 && !request->isOpen()) {
+            // A refusal without a text posts nothing; the attempt has ended all the same.
+            context.err << "tavuan-cli logon: the login server ended the attempt\n";
+            exitCode = kExitRefused;
+        }
+        if (exitCode < 0 && std::chrono::steady_clock::now() >= deadline) {
+            context.err << "tavuan-cli logon: no answer within " << kTimeOutSeconds << " s\n";
+            exitCode = kExitTimedOut;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(director->secondsUntilNextFrame()));
+    }
+    PlazaClientResponse::GetInstance()->setRequest(nullptr);
+    request.reset();
+    director->mainLoop();  // lets a closed connection go
+    return exitCode;
+}
+
+const cli::CliRegistrar registrar({"logon",
+                                   "--host H --port P [--wechat USERID:PASSWORD | --wechat-stored | --guest] [--data DIR]",
+                                   "log on to a login server headless; prints its events and the game servers as JSON",
+                                   runLogon});
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "net/protocol/room/ReceiverRegistry.h"
+
+ReceiverRegistry& ReceiverRegistry::instance() {
+    static ReceiverRegistry registry;
+    return registry;
+}

@@ -1,0 +1,57 @@
+// Random (main, sub, payload) into the login-server handler. A payload that breaks its size rule
+// must change nothing; lists add at most one entry per whole record; texts are read inside their
+// fields (the payload lives in a buffer of exactly its size, so the sanitizers see any overread).
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/AppData.h"
+#include "engine/system/ProtectedStore.h"
+#include "engine/system/UserDefault.h"
+#include "net/protocol/plaza/PlazaClientResponse.h"
+#include "net/protocol/plaza/ServerListStore.h"
+#include "net/protocol/records/SizeRules.h"
+
+namespace {
+
+const uint16_t kMains[] = {1, 2, 3, 4, 0, 9};
+const uint16_t kSubs[] = {100, 101, 102, 103, 104, 106, 110, 111, 112, 115, 116, 117, 1, 5};
+
+void useScratchSettings() {
+    auto dir = std::filesystem::temp_directory_path() / "tavuan-fuzz-protocol-plaza";
+    std::filesystem::create_directories(dir);
+    engine::UserDefault::getInstance()->setDirectory(dir.string());
+    engine::ProtectedStore::getInstance()->setDirectory(dir.string());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = (useScratchSettings(), true);
+    (void)ready;
+    if (size < 2) return 0;
+    const uint16_t main = kMains[data[0] % (sizeof kMains / sizeof kMains[0])];
+    const uint16_t sub = kSubs[data[1] % (sizeof kSubs / sizeof kSubs[0])];
+    std::vector<uint8_t> payload(data + 2, data + size);
+
+    ServerListStore& store = ServerListStore::instance();
+    const size_t servers = store.getServers().size();
+    const size_t kinds = store.getKinds().size();
+    GlobalUserData* user = AppData::GetInstance()->getUserData();
+    const uint32_t userID = user->dwUserID;
+
+    bool accepted = PlazaClientResponse::GetInstance()->OnEventTCPSocketReadWithCommand(
+        {main, sub}, payload.empty() ? nullptr : payload.data(), static_cast<uint16_t>(payload.size()));
+    const auto* rule = protocol::findPlazaCommandRule(main, sub);
+    if (rule != nullptr && !protocol::sizeRuleHolds(rule->rule, payload.data(), payload.size())) {
+        if (accepted || store.getServers().size() != servers || store.getKinds().size() != kinds ||
+            user->dwUserID != userID) {
+            std::abort();
+        }
+    }
+    if (store.getServers().size() > servers + payload.size() / 208) std::abort();
+    if (user->szNickName[sizeof user->szNickName - 1] != '\0') std::abort();
+    if (store.getServers().size() > 64) store.clear();  // keep the lists small between inputs
+    return 0;
+}
