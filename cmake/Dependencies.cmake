@@ -12,6 +12,8 @@ find_package(GTest REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian builds cpp-httplib as a compiled library: the header holds declarations only.
+find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 if(TAVUAN_BENCH)
   find_package(benchmark REQUIRED)
@@ -33,6 +35,7 @@ add_library(tavuan_deps_app INTERFACE)
 target_link_libraries(tavuan_deps_app INTERFACE tinyxml2::tinyxml2)
 
 add_library(tavuan_deps_server INTERFACE)
-target_link_libraries(tavuan_deps_server INTERFACE SQLite::SQLite3 tinyxml2::tinyxml2 PkgConfig::SODIUM)
+target_link_libraries(tavuan_deps_server INTERFACE SQLite::SQLite3 tinyxml2::tinyxml2 PkgConfig::SODIUM
+  ${HTTPLIB_LIBRARY})
 target_include_directories(tavuan_deps_server SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR} ${ASIO_INCLUDE_DIR})
 target_compile_definitions(tavuan_deps_server INTERFACE ASIO_STANDALONE)
