@@ -64,10 +64,7 @@ bool addRound(std::vector<std::vector<uint8_t>>& rounds, const std::string& body
         if (++counts[rules::tiles::toIndex(tile)] > 4) {
             return fail(error, "round " + std::to_string(rounds.size() + 1) + ": more than four of tile " + token);
         }
-        tiles.push_back(tile);
-        if (tiles.size() > kWallSize) {
-            return fail(error, "round " + std::to_string(rounds.size() + 1) + ": more than 136 tiles");
-        }
+        tiles.push_back(tile);  // at most four of each kind: never more than the 136 of a wall
     }
     rounds.push_back(std::move(tiles));
     return true;

@@ -35,8 +35,8 @@ public:
 // the next round. Rounds beyond the file are shuffled entirely.
 class ScriptedWall : public WallSource {
 public:
-    // None, with a reason in error, when a token is not a tile, a kind appears more than four times
-    // in one round or a round lists more than 136 tiles.
+    // None, with a reason in error, when a token is not a tile or a kind appears more than four
+    // times in one round.
     static std::optional<ScriptedWall> parse(const std::string& text, std::string* error = nullptr);
     static std::optional<ScriptedWall> load(const std::string& path, std::string* error = nullptr);
 
