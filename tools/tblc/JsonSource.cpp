@@ -1,43 +1,44 @@
 #include "tools/tblc/JsonSource.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <stdexcept>
+
+#include "tools/tblc/JsonValue.h"
 
 namespace tblc {
 
 namespace {
 
-int64_t numberOf(const rapidjson::Value& value, const std::string& what) {
-    if (!value.IsInt64()) throw std::runtime_error(what + ": not a whole number");
-    return value.GetInt64();
+int64_t numberOf(const JsonValue& value, const std::string& what) {
+    if (value.kind != JsonValue::Kind::Number || !value.integral) throw std::runtime_error(what + ": not a whole number");
+    return value.integer;
 }
 
-std::string textOf(const rapidjson::Value& value, const std::string& what) {
-    if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
-    if (!value.IsArray()) throw std::runtime_error(what + ": not a string or an array of strings");
+std::string textOf(const JsonValue& value, const std::string& what) {
+    if (value.kind == JsonValue::Kind::String) return value.text;
+    if (value.kind != JsonValue::Kind::Array) throw std::runtime_error(what + ": not a string or an array of strings");
     std::string text;
-    for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
-        if (!value[i].IsString()) throw std::runtime_error(what + ": line " + std::to_string(i) + " is not a string");
+    for (size_t i = 0; i < value.items.size(); ++i) {
+        if (value.items[i].kind != JsonValue::Kind::String) {
+            throw std::runtime_error(what + ": line " + std::to_string(i) + " is not a string");
+        }
         if (i > 0) text += '\n';
-        text.append(value[i].GetString(), value[i].GetStringLength());
+        text += value.items[i].text;
     }
     return text;
 }
 
-FieldValue fieldOf(const rapidjson::Value& member, const TableField& field, const std::string& what) {
+FieldValue fieldOf(const JsonValue& member, const TableField& field, const std::string& what) {
     FieldValue value;
     if (field.kind == TableFieldKind::Text) {
         value.text = textOf(member, what);
     } else if (field.count() == 1) {
         value.numbers.push_back(numberOf(member, what));
     } else {
-        if (!member.IsArray() || member.Size() != field.count()) {
+        if (member.kind != JsonValue::Kind::Array || member.items.size() != field.count()) {
             throw std::runtime_error(what + ": needs an array of " + std::to_string(field.count()) + " numbers");
         }
-        for (rapidjson::SizeType i = 0; i < member.Size(); ++i) {
-            value.numbers.push_back(numberOf(member[i], what + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < member.items.size(); ++i) {
+            value.numbers.push_back(numberOf(member.items[i], what + "[" + std::to_string(i) + "]"));
         }
     }
     return value;
@@ -47,21 +48,22 @@ FieldValue fieldOf(const rapidjson::Value& member, const TableField& field, cons
 
 std::vector<SourceRow> readJsonSource(const std::string& text, const TableSchema& schema,
                                       const std::string& fileName) {
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        throw std::runtime_error(fileName + ": JSON error at byte " + std::to_string(document.GetErrorOffset()) +
-                                 ": " + rapidjson::GetParseError_En(document.GetParseError()));
+    JsonValue document;
+    try {
+        document = parseJson(text);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(fileName + ": " + error.what());
     }
-    if (!document.IsArray()) throw std::runtime_error(fileName + ": the document must be an array of records");
-
+    if (document.kind != JsonValue::Kind::Array) {
+        throw std::runtime_error(fileName + ": the document must be an array of records");
+    }
     std::vector<SourceRow> rows;
-    for (rapidjson::SizeType index = 0; index < document.Size(); ++index) {
+    for (size_t index = 0; index < document.items.size(); ++index) {
         const std::string where = fileName + ":[" + std::to_string(index) + "]";
-        const rapidjson::Value& object = document[index];
-        if (!object.IsObject()) throw std::runtime_error(where + ": not an object");
-        for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
-            const std::string name = member->name.GetString();
+        const JsonValue& object = document.items[index];
+        if (object.kind != JsonValue::Kind::Object) throw std::runtime_error(where + ": not an object");
+        for (const auto& member : object.members) {
+            const std::string& name = member.first;
             if (name == "key" || (!name.empty() && name[0] == '#')) continue;
             bool known = false;
             for (const auto& field : schema.fields) known = known || field.name == name;
@@ -69,14 +71,13 @@ std::vector<SourceRow> readJsonSource(const std::string& text, const TableSchema
         }
         SourceRow row;
         row.where = where;
-        if (!object.HasMember("key")) throw std::runtime_error(where + ": no \"key\"");
-        row.key = numberOf(object["key"], where + " key");
+        const JsonValue* key = object.member("key");
+        if (key == nullptr) throw std::runtime_error(where + ": no \"key\"");
+        row.key = numberOf(*key, where + " key");
         for (const auto& field : schema.fields) {
-            auto member = object.FindMember(field.name.c_str());
-            if (member == object.MemberEnd()) {
-                throw std::runtime_error(where + ": no \"" + field.name + "\"");
-            }
-            row.fields.push_back(fieldOf(member->value, field, where + " " + field.name));
+            const JsonValue* member = object.member(field.name);
+            if (member == nullptr) throw std::runtime_error(where + ": no \"" + field.name + "\"");
+            row.fields.push_back(fieldOf(*member, field, where + " " + field.name));
         }
         rows.push_back(std::move(row));
     }
