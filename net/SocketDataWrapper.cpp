@@ -65,12 +65,17 @@ bool SocketDataWrapper::connect() {
         if (!broken_) SocketConnectError();
         return false;
     }
+    if (connectAttempted_) {
+        // The socket serves one connection: a second descriptor would be lost under the first.
+        ENGINE_LOG_ERROR("connect: this connection was already opened once; build a new one");
+        return false;
+    }
+    connectAttempted_ = true;
     socket_->setManualCloseFlag(false);
     if (!socket_->doconnect(host_.c_str(), port_)) return false;
     BSDSocket::startReadingThread(socket_);
     if (!broken_ && !closedByOwner_) {
         scheduler().schedule([this](float dt) { RemoteRecvData(dt); }, this, kDrainInterval, false, kDrainKey);
-        drainScheduled_ = true;
     }
     return true;
 }
@@ -171,7 +176,6 @@ void SocketDataWrapper::keepAlive(float) {
 void SocketDataWrapper::removeAlive() {
     scheduler().unschedule(kDrainKey, this);
     scheduler().unschedule(kKeepAliveKey, this);
-    drainScheduled_ = false;
 }
 
 SocketData* SocketDataWrapper::PopRecvToQueue() {
@@ -186,7 +190,6 @@ void SocketDataWrapper::RemoteRecvData(float) {
     engine::RefPtr<SocketDataWrapper> keep(this);  // a handler may drop the owner's reference
     if (!connected_) {
         scheduler().unschedule(kDrainKey, this);  // this tick still runs to its end
-        drainScheduled_ = false;
     }
     // One chunk per tick. The handlers run outside the queue lock so that they may close the
     // connection (which empties the queues) without waiting on themselves.

@@ -123,7 +123,7 @@ private:
     std::atomic<bool> connected_{true};
     int idle_ = 0;
     bool keepAliveArmed_ = false;
-    bool drainScheduled_ = false;
+    bool connectAttempted_ = false;
     bool closedByOwner_ = false;
     bool broken_ = false;
 };

@@ -220,6 +220,7 @@ TEST_F(SocketDataWrapperTest, PeerThatClosesGivesExactlyOneDrop) {
     step(1);
     ASSERT_EQ(events_.size(), 1u);
     EXPECT_EQ(events_[0].name, net::EVENT_SERVER_DROPPED);
+    EXPECT_EQ(events_[0].thread, mainThread_) << "found by the reading thread, posted by the drain";
     EXPECT_FALSE(client_->isConnected());
 }
 
@@ -289,6 +290,17 @@ TEST_F(SocketDataWrapperTest, DropListenerMayReleaseTheConnection) {
     EXPECT_TRUE(pumpUntil([&] { return client_ == nullptr; }));
     step(1);
     EXPECT_EQ(eventCount(net::EVENT_SERVER_DROPPED), 1u);
+}
+
+TEST_F(SocketDataWrapperTest, ASecondConnectIsRefusedAndTheFirstGoesOn) {
+    establish();
+    testsupport::LogCapture log;
+    EXPECT_FALSE(client_->connect());
+    EXPECT_TRUE(log.contains("already opened"));
+    EXPECT_FALSE(listener_.accept(100).valid()) << "no second connection was made";
+    ASSERT_TRUE(server_->send(100, 14, {}));
+    EXPECT_TRUE(pumpUntil([&] { return handler_.commands.size() == 1; }));
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(SocketDataWrapperTest, OpeningFailuresPostAtOnce) {
