@@ -1,0 +1,155 @@
+// tavuan-cli logon as a person runs it, against a login server on loopback.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sys/wait.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "net/protocol/records/PlazaRecords.h"
+#include "tests/net_protocol/LoopbackServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testsupport::Packet;
+
+struct CliRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+};
+
+std::filesystem::path cliPath() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "apps" / "tavuan-cli"; }
+
+CliRun runCli(const std::string& arguments) {
+    CliRun run;
+    std::string command = cliPath().string() + " logon " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        run.lines.push_back(text);
+    }
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+template <typename Record>
+std::vector<uint8_t> bytesOf(const Record& record) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(p, p + sizeof record);
+}
+
+class CliLogon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(cliPath())) GTEST_SKIP() << "tavuan-cli is not built";
+    }
+    std::string arguments(int port, const std::string& mode) {
+        return "--host 127.0.0.1 --port " + std::to_string(port) + " " + mode + " --data " + data_.str();
+    }
+    testsupport::TempDir data_;
+};
+
+TEST_F(CliLogon, AGuestLogonPrintsItsEventsAndTheServerList) {
+    tagGameServer first{};
+    first.wKindID = 130;
+    first.wServerID = 3;
+    first.wServerPort = 7701;
+    std::strcpy(first.szServerAddr, "127.0.0.1");
+    first.dwOnLineCount = 12;
+    std::strcpy(first.szServerName, "\xB7\xFE\"1");  // a quote must come out escaped
+    tagGameServer second = first;
+    second.wServerID = 4;
+    second.szServerAddr[0] = '\0';
+    second.dwServerAddr = 0x0100007F;
+    std::vector<uint8_t> list = bytesOf(first);
+    auto more = bytesOf(second);
+    list.insert(list.end(), more.begin(), more.end());
+    CMD_GP_LogonSuccess success{};
+    success.dwUserID = 5;
+    std::strcpy(success.szPassword, "pw");
+    testsupport::LoopbackServer server([&](const Packet&) -> std::vector<Packet> {
+        return {{1, 100, bytesOf(success)}, {2, 103, list}, {2, 104, {}}, {1, 102, {}}};
+    });
+    CliRun run = runCli(arguments(server.port(), "--guest"));
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 5u);
+    EXPECT_EQ(run.lines[0], "event EVENT_SERVER_SUCCESS");
+    EXPECT_EQ(run.lines[1], "event EVENT_GET_ROOMLIST");
+    EXPECT_EQ(run.lines[4], "event EVENT_PLAZA_LOGON_FINISH");
+    struct Expected {
+        int serverId;
+        const char* host;
+    } expected[] = {{3, "127.0.0.1"}, {4, "127.0.0.1"}};
+    for (int i = 0; i < 2; ++i) {
+        rapidjson::Document json;
+        json.Parse(run.lines[2 + i].c_str());
+        ASSERT_FALSE(json.HasParseError()) << run.lines[2 + i];
+        EXPECT_EQ(json["serverId"].GetInt(), expected[i].serverId);
+        EXPECT_EQ(json["kindId"].GetInt(), 130);
+        EXPECT_STREQ(json["host"].GetString(), expected[i].host);
+        EXPECT_EQ(json["port"].GetInt(), 7701);
+        EXPECT_EQ(json["online"].GetInt(), 12);
+        EXPECT_STREQ(json["name"].GetString(), "服\"1");
+    }
+    // First start: a guest registration.
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].sub, 5);
+}
+
+TEST_F(CliLogon, AWeChatAccountIsStoredAndUsedAgain) {
+    testsupport::LoopbackServer server([](const Packet&) { return std::vector<Packet>{{1, 111, {}}}; });
+    CliRun first = runCli(arguments(server.port(), "--wechat 42:secret"));
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_EQ(first.lines, std::vector<std::string>{"event WECHAT_EVENT_SERVER_FAIL"});
+    CliRun again = runCli(arguments(server.port(), "--wechat-stored"));
+    EXPECT_EQ(again.exitCode, 1);
+    auto received = server.received();
+    ASSERT_EQ(received.size(), 2u);
+    for (const auto& logon : received) {
+        EXPECT_EQ(logon.sub, 6);
+        ASSERT_EQ(logon.payload.size(), 40u);
+        EXPECT_EQ(logon.payload[0], 42);
+        EXPECT_STREQ(reinterpret_cast<const char*>(&logon.payload[4]), "secret");
+    }
+    // The password is not kept in clear beside the other settings.
+    EXPECT_EQ(testsupport::readFile(data_ / "settings.txt").find("secret"), std::string::npos);
+}
+
+TEST_F(CliLogon, RefusalsAndTransportFailuresExitWithOne) {
+    std::vector<uint8_t> refusal = {3, 0, 0, 0, 'n', 'o', 0};
+    testsupport::LoopbackServer server([&](const Packet&) { return std::vector<Packet>{{1, 101, refusal}}; });
+    CliRun refused = runCli(arguments(server.port(), "--guest"));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.lines, std::vector<std::string>{"event EVENT_INIT_LOGON_ERROR"});
+
+    // A port nobody listens on: take a free one and close it again.
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    CliRun unreachable = runCli(arguments(ntohs(address.sin_port), "--guest"));
+    EXPECT_EQ(unreachable.exitCode, 1);
+    EXPECT_EQ(unreachable.lines, std::vector<std::string>{"event EVENT_SERVER_CONNECT_ERROR"});
+
+    EXPECT_EQ(runCli("--port 1").exitCode, 2);
+}
+
+}  // namespace
