@@ -1,12 +1,9 @@
 #include "net/ConnectionEvents.h"
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/scene/Director.h"
+#include "app/GameNotifytionCenter.h"
 
 namespace net {
 
-void postConnectionEvent(const char* eventName) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, nullptr);
-}
+void postConnectionEvent(const char* eventName) { GameNotifytionCenter::GetInstance()->postNotify(eventName); }
 
 }  // namespace net
