@@ -172,14 +172,22 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(
             anyNode = anyNode || listener->node_ != nullptr;
         }
     }
-    // Drawing position of every visible node of the running scene, counted from the front.
+    // Drawing position of the listeners' nodes among the visible nodes of the running scene,
+    // counted from the front.
     std::unordered_map<const Node*, size_t> frontIndex;
     if (anyNode && sceneGraphRoot_) {
         if (Node* root = sceneGraphRoot_()) {
-            std::vector<const Node*> drawn;
-            root->forEachVisibleInDrawingOrder([&drawn](Node& node) { drawn.push_back(&node); });
-            for (size_t i = 0; i < drawn.size(); ++i) {
-                frontIndex[drawn[i]] = drawn.size() - 1 - i;
+            for (const auto& listener : result) {
+                if (listener->node_) frontIndex.emplace(listener->node_, kNotDrawn);
+            }
+            size_t drawnCount = 0;
+            root->forEachVisibleInDrawingOrder([&](Node& node) {
+                auto found = frontIndex.find(&node);
+                if (found != frontIndex.end()) found->second = drawnCount;
+                ++drawnCount;
+            });
+            for (auto& entry : frontIndex) {
+                if (entry.second != kNotDrawn) entry.second = drawnCount - 1 - entry.second;
             }
         }
     }
