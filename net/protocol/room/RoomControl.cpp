@@ -38,7 +38,10 @@ void copyScores(GlobalUserData* to, const GlobalUserData* from) {
 }  // namespace
 
 RoomControl* RoomControl::createWithNoAutoRelease(RoomCommands* commands) {
-    return new RoomControl(commands != nullptr ? commands : RoomClientRequest::GetInstance());
+    auto* room = new RoomControl(commands != nullptr ? commands : RoomClientRequest::GetInstance());
+    room->init();
+    room->onEnter();  // never attached to a scene: started by hand
+    return room;
 }
 
 RoomControl* RoomControl::GetInstance() { return gInstance; }
@@ -50,6 +53,7 @@ RoomControl::RoomControl(RoomCommands* commands)
 }
 
 RoomControl::~RoomControl() {
+    if (isRunning()) onExit();
     registry().clearRoomReceiver(this);
     if (gInstance == this) gInstance = nullptr;
     for (auto& entry : users_) entry.second->release();

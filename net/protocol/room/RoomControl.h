@@ -6,14 +6,14 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
 #include "net/protocol/room/RoomReceivers.h"
 
 class GameServerInfo;
 class RoomCommands;
 class TableControl;
 
-class RoomControl final : public engine::Ref, public RoomMessageReceiver {
+class RoomControl final : public engine::Node, public RoomMessageReceiver {
 public:
     // Registers itself as the receiver of the room commands; `commands` defaults to the
     // game-server session (RoomClientRequest).

@@ -18,9 +18,15 @@ bool isSeatedStatus(uint8_t status) {
 
 }  // namespace
 
-TableControl* TableControl::createWithNoAutoRelease() { return new TableControl(); }
+TableControl* TableControl::createWithNoAutoRelease() {
+    auto* table = new TableControl();
+    table->init();
+    table->onEnter();  // lives with the room layer, never attached to a scene
+    return table;
+}
 
 TableControl::~TableControl() {
+    if (isRunning()) onExit();
     for (auto& seat : seats_) seat.second->release();
 }
 

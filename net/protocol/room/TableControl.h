@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "engine/core/Ref.h"
+#include "engine/scene/Node.h"
 
 class GlobalUserData;
 
@@ -14,7 +14,7 @@ struct TableStatusInfo {
     uint8_t cbPlayStatus = 0;
 };
 
-class TableControl final : public engine::Ref {
+class TableControl final : public engine::Node {
 public:
     static TableControl* createWithNoAutoRelease();
 
