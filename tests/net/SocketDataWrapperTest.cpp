@@ -3,7 +3,10 @@
 // of every way a connection ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -126,6 +129,30 @@ TEST_F(SocketDataWrapperTest, OneChunkIsDrainedPerTick) {
         drainOnce(client_);
         EXPECT_EQ(handler_.commands.size(), tick);
     }
+}
+
+// A peer that sends faster than the drain takes chunks is held off by TCP flow control instead of
+// filling memory; nothing is lost once the drain catches up.
+TEST_F(SocketDataWrapperTest, AFastPeerIsHeldOffAndNothingIsLost) {
+    establish();
+    const int packets = 1600;  // about 13 MB
+    std::vector<std::vector<uint8_t>> stream;
+    for (int i = 0; i < packets; ++i) stream.push_back(server_->packet(100, static_cast<uint16_t>(i), bytesOf(8000, 0)));
+    std::thread writer([&] {
+        for (const auto& packet : stream) server_->write(packet);
+    });
+    EXPECT_TRUE(nettest::waitUntil([&] { return client_->recvQueueLength() >= net::SocketDataWrapper::kReceiveQueueLimit; },
+                                   10000));
+    size_t most = 0;
+    for (int tick = 0; tick < 20000 && handler_.commands.size() < static_cast<size_t>(packets); ++tick) {
+        most = std::max(most, client_->recvQueueLength());
+        if (client_->recvQueueLength() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        drainOnce(client_);
+    }
+    writer.join();
+    EXPECT_LE(most, net::SocketDataWrapper::kReceiveQueueLimit + 1);
+    ASSERT_EQ(handler_.commands.size(), static_cast<size_t>(packets));
+    for (int i = 0; i < packets; ++i) ASSERT_EQ(handler_.commands[static_cast<size_t>(i)].subCmd, i);
 }
 
 TEST_F(SocketDataWrapperTest, DeclaredSizeBelowEightEmptiesTheBufferAndTheConnectionGoesOn) {
