@@ -16,7 +16,7 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref*)>;
 
-    static constexpr int ZOOM_ACTION_TAG = 0xc0c05002;
+    static constexpr int ZOOM_ACTION_TAG = 0x4d454e55;  // "MENU"
     static constexpr float PRESSED_SCALE = 1.1f;
     static constexpr float ZOOM_SECONDS = 0.2f;
 
