@@ -31,6 +31,15 @@ size_t MainThreadQueue::pending() const {
     return queue_.size();
 }
 
+size_t MainThreadQueue::discardPending() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(queue_);
+    }
+    return dropped.size();  // destroyed outside the lock: captured objects may post again
+}
+
 bool MainThreadQueue::isMainThread() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::this_thread::get_id() == mainThread_;

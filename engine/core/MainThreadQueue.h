@@ -18,6 +18,8 @@ public:
     // next drain. Returns how many items ran.
     size_t drain();
     size_t pending() const;
+    // Drops the work not yet run (a test returning to a clean state); returns how much.
+    size_t discardPending();
 
     // The thread that runs the frame loop: by default the first thread that asked for the queue.
     bool isMainThread() const;

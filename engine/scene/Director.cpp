@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/FrameRenderer.h"
@@ -253,6 +254,7 @@ Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin
 
 void Director::reset() {
     purge();
+    MainThreadQueue::instance().discardPending();
     ended_ = false;
     view_ = nullptr;
     renderer_ = nullptr;

@@ -101,8 +101,8 @@ public:
     FrameRenderer* getFrameRenderer() const { return renderer_; }
 
     // Back to the initial state: no scenes, no view, no renderer, nothing scheduled or running,
-    // no listeners, a fresh manual clock at time 0, frame interval 1/60. Tests call it between
-    // cases.
+    // no listeners, no work waiting from other threads, a fresh manual clock at time 0, frame
+    // interval 1/60. Tests call it between cases.
     void reset();
 
 private:

@@ -258,4 +258,13 @@ TEST_F(SchedulerTest, StoppedFrameLoopCountsNoTimeAndPausedDirectorRunsNoTimers)
     EXPECT_EQ(firedOn.size(), 2u);
 }
 
+TEST_F(SchedulerTest, ResetDropsWorkOtherThreadsLeftWaiting) {
+    bool ran = false;
+    engine::performFunctionInMainThread([&ran] { ran = true; });
+    director()->reset();
+    director()->stepFrames(1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(engine::MainThreadQueue::instance().pending(), 0u);
+}
+
 }  // namespace
