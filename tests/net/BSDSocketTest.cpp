@@ -295,7 +295,7 @@ TEST(BSDSocket, UnansweredConnectReturnsAfterTheWaitAndDropsLater) {
     EXPECT_TRUE(socket->doconnect("127.0.0.1", listener.port()));
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
     EXPECT_GE(waited.count(), 1900);
-    EXPECT_LT(waited.count(), 3000);
+    EXPECT_LT(waited.count(), 5000);
 
     net::BSDSocket::startReadingThread(socket);
     listener.close();

@@ -319,6 +319,20 @@ TEST_F(SocketDataWrapperTest, DropListenerMayReleaseTheConnection) {
     EXPECT_EQ(eventCount(net::EVENT_SERVER_DROPPED), 1u);
 }
 
+TEST_F(SocketDataWrapperTest, ConnectErrorListenerMayReleaseTheConnection) {
+    net::SocketDataWrapper* client =
+        net::SocketDataWrapper::createWithNoAutoRelease("127.0.0.1", nettest::refusedLoopbackPort());
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        net::EVENT_SERVER_CONNECT_ERROR, [&](engine::EventCustom*) {
+            client->disConnectAndRelease();
+            client = nullptr;
+        });
+    EXPECT_FALSE(client->connect());
+    EXPECT_EQ(client, nullptr);
+    step(1);
+    EXPECT_EQ(events_.size(), 1u);
+}
+
 TEST_F(SocketDataWrapperTest, ASecondConnectIsRefusedAndTheFirstGoesOn) {
     establish();
     testsupport::LogCapture log;
