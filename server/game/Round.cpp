@@ -167,7 +167,7 @@ void Round::deal() {
         copyTiles(tilesOf(seats_[chair].hand), start.cbCardData);
         if (chair == setup_.banker) {
             start.cbSendCardData = drawn_;
-            start.wActionMask = selfMask(chair) & (ACT_CHI_HU | ACT_GANG);
+            start.wActionMask = selfMask(chair, false);
         }
         emit(chairBit(chair), start);
     }
@@ -187,7 +187,7 @@ void Round::draw(uint16_t chair, bool afterKong) {
     afterKong_ = afterKong;
     selfPassed_ = false;
     replay_.step(chair, kStepDraw, {tile});
-    uint16_t mask = selfMask(chair) & (ACT_CHI_HU | ACT_GANG);
+    uint16_t mask = selfMask(chair, false);
     for (uint16_t seat = 0; seat < kChairs; ++seat) {
         SendCard send;
         send.wCurrentUser = chair;
@@ -213,7 +213,7 @@ std::vector<uint8_t> Round::kongTiles(uint16_t chair) const {
     return tiles;
 }
 
-uint16_t Round::selfMask(uint16_t chair) const {
+uint16_t Round::selfMask(uint16_t chair, bool withTing) const {
     const Seat& seat = seats_[chair];
     uint16_t mask = 0;
     if (drawn_ != 0) {
@@ -226,7 +226,8 @@ uint16_t Round::selfMask(uint16_t chair) const {
     if (!kongTiles(chair).empty()) {
         mask |= ACT_GANG;
     }
-    if (setup_.rule.tingAllowed() && !seat.listening && !analysis_.tingDiscards(seat.hand, seat.melds).empty()) {
+    if (withTing && setup_.rule.tingAllowed() && !seat.listening &&
+        !analysis_.tingDiscards(seat.hand, seat.melds).empty()) {
         mask |= ACT_LISTEN;
     }
     return mask;
@@ -438,7 +439,7 @@ ActionResult Round::operate(uint16_t chair, uint16_t code, uint8_t tile) {
             selfPassed_ = true;
             return ActionResult::accepted();
         case ACT_CHI_HU:
-            if (!(selfMask(chair) & ACT_CHI_HU)) {
+            if (!(selfMask(chair, false) & ACT_CHI_HU)) {
                 return refuse(ActionError::NotAllowed, "the hand does not win");
             }
             win(chair, chair, drawn_);
@@ -624,7 +625,7 @@ StatusPlay Round::playStatus(uint16_t viewer) const {
     if (viewer == current_ && phase_ == RoundPhase::Turn) {
         status.cbSendCardData = drawn_;
         status.cbActionCard = drawn_;
-        status.wActionMask = selfPassed_ ? 0 : selfMask(viewer) & (ACT_CHI_HU | ACT_GANG);
+        status.wActionMask = selfPassed_ ? 0 : selfMask(viewer, false);
     }
     return status;
 }
@@ -660,10 +661,12 @@ SeatView Round::view(uint16_t chair) const {
             if (chair == current_) {
                 view.task = SeatTask::Act;
                 view.drawnTile = drawn_;
-                view.selfMask = selfPassed_ ? 0 : selfMask(chair);
                 view.kongTiles = kongTiles(chair);
                 if (seat.listening && !seat.listenFinished) {
                     view.tingDiscards = analysis_.tingDiscards(seat.hand, seat.melds);
+                }
+                if (!selfPassed_) {
+                    view.selfMask = selfMask(chair, !seat.listening);
                 }
             }
             break;

@@ -97,7 +97,8 @@ private:
     void finish(std::optional<WinRecord> winRecord, uint8_t huCard, const Counts* winnerHand);
     void fillEndTables(GameEnd& end) const;
 
-    uint16_t selfMask(uint16_t chair) const;
+    // ACT_CHI_HU and ACT_GANG open to the current chair, and ACT_LISTEN when asked for.
+    uint16_t selfMask(uint16_t chair, bool withTing) const;
     std::vector<uint8_t> kongTiles(uint16_t chair) const;
     uint16_t claimMask(uint16_t chair, uint8_t tile) const;
     void emit(ChairMask to, EventBody body) { out_.push_back(Event{to, std::move(body)}); }
