@@ -95,7 +95,7 @@ struct Parser {
     }
 
     // {"frame": "x.png"} or {"file": "x.png"}
-    bool optImage(const Value& object, const char* key, const std::string& where, ImageSource& out) {
+    bool optImage(const Value& object, const char* key, const std::string& where, ImageRef& out) {
         const Value* v = member(object, key);
         if (!v) return true;
         std::string here = where + "." + key;

@@ -14,7 +14,7 @@ namespace engine::ui {
 enum class WidgetKind { Node, Layout, ImageView, Sprite, Text, TextAtlas, Button, CheckBox, ListView };
 
 // A picture by sprite-frame name (from a loaded sheet) or by file name.
-struct ImageSource {
+struct ImageRef {
     std::string name;
     bool isFrame = false;
     bool empty() const { return name.empty(); }
@@ -55,7 +55,7 @@ struct WidgetDesc {
     bool flipX = false, flipY = false;
 
     // ImageView, Sprite, Layout background
-    ImageSource image;
+    ImageRef image;
     bool scale9 = false;
     Rect capInsets;  // in image pixels; zero means the middle third
 
@@ -68,17 +68,17 @@ struct WidgetDesc {
     Color3B textColour{255, 255, 255};
 
     // TextAtlas
-    ImageSource charMap;
+    ImageRef charMap;
     int itemWidth = 0, itemHeight = 0;
     char startChar = '0';
 
     // Button (image = normal) and CheckBox
-    ImageSource pressed, disabled;
+    ImageRef pressed, disabled;
     float zoomScale = 0.1f;
     bool pressedActionEnabled = true;
     bool enabled = true;
     bool bright = true;
-    ImageSource background, backgroundSelected, cross, backgroundDisabled, crossDisabled;
+    ImageRef background, backgroundSelected, cross, backgroundDisabled, crossDisabled;
     bool selected = false;
 
     // Layout and ListView
