@@ -5,7 +5,10 @@ target_compile_options(tavuan_warnings INTERFACE -Wall -Wextra -Wpedantic -Werro
 add_library(tavuan_sanitizers INTERFACE)
 if(TAVUAN_SANITIZE)
   target_compile_options(tavuan_sanitizers INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+    # RapidJSON 1.1 adds zero to a null pointer in its stack; this one check stays recoverable so
+    # that tests/ubsan.supp can silence it there (halt_on_error stops on every other report).
+    -fsanitize-recover=pointer-overflow)
   target_link_options(tavuan_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 if(TAVUAN_FUZZ)
