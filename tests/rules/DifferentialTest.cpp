@@ -81,6 +81,8 @@ struct WinSample {
     int city;   // -1: any
 };
 
+void PrintTo(const WinSample& s, std::ostream* os) { *os << s.name; }
+
 class WinDifferential : public ::testing::TestWithParam<WinSample> {};
 
 // The hand with exactly the wanted number of magic tiles (taken in for other tiles).

@@ -81,6 +81,8 @@ const WinCase WIN_CASES[] = {
     {"missing-suit rule: wilds are no suit", {Q, 1, 0x21}, "123a456a789b111z2z1c", "", 0, HU_KIND_NORMAL},
 };
 
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+
 class WinTable : public ::testing::TestWithParam<WinCase> {};
 
 TEST_P(WinTable, KindAndReturn) {
