@@ -2,15 +2,19 @@
 
 std::vector<std::string> stdStringSplit(std::string text, std::string separator) {
     if (separator.empty()) return {text};
-    text += separator;
+    // Searching the text itself (not the text with a separator appended) keeps a separator that
+    // would overlap the appended one, e.g. "a\0" split at "\0\0", from swallowing text.
     std::vector<std::string> pieces;
     size_t position = 0;
-    while (position < text.size()) {
+    while (true) {
         const size_t next = text.find(separator, position);
+        if (next == std::string::npos) {
+            pieces.push_back(text.substr(position));
+            return pieces;
+        }
         pieces.push_back(text.substr(position, next - position));
         position = next + separator.size();
     }
-    return pieces;
 }
 
 bool isFindStrByOtherStr(const std::string& text, const std::string& part) {

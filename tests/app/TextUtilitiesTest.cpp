@@ -63,6 +63,8 @@ TEST(StringUtil, SplitBySeparator) {
         {"no separator", ".", {"no separator"}},
         {"a::b::c", "::", {"a", "b", "c"}},
         {"abc", "", {"abc"}},
+        {std::string("a\0", 2), std::string("\0\0", 2), {std::string("a\0", 2)}},  // no separator inside
+        {"abab", "abab", {"", ""}},
     };
     for (const auto& c : cases) EXPECT_EQ(stdStringSplit(c.text, c.separator), c.pieces) << c.text;
 }

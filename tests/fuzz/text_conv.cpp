@@ -37,14 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     convert(true, text, capacity);
     convert(false, text, capacity);
 
-    // A text that converts from GBK with room to spare converts back to the same bytes.
+    // A text that converts from GBK with room to spare converts back to the same bytes (when its
+    // UTF-8 form is itself within the conversion bound).
     std::vector<char> utf8(4 * text.size() + 4, '\0');
     const std::string head = text.substr(0, text.find('\0'));
     if (head.size() <= kConvertBound && GBKToUTF8(head.data(), head.size(), utf8.data(), utf8.size())) {
         const std::string converted(utf8.data());
-        std::vector<char> back(converted.size() + 4, '\0');
-        if (!UTF8ToGBK(converted.data(), converted.size(), back.data(), back.size())) __builtin_trap();
-        if (head != back.data()) __builtin_trap();
+        if (converted.size() <= kConvertBound) {
+            std::vector<char> back(converted.size() + 4, '\0');
+            if (!UTF8ToGBK(converted.data(), converted.size(), back.data(), back.size())) __builtin_trap();
+            if (head != back.data()) __builtin_trap();
+        }
     }
 
     size_t bytes = 0;
