@@ -1,9 +1,7 @@
 // tavuan-cli logon: runs the real login-server client headless against a login server and
 // prints one line per event, then one JSON line per game server of the list.
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -63,10 +61,11 @@ bool parse(const std::vector<std::string>& args, Options& options, std::ostream&
             options.port = static_cast<int>(port);
         } else if (arg == "--wechat" && hasValue) {
             const std::string& value = args[++i];
-            size_t colon = value.find(':');
+            const size_t colon = value.find(':');
+            const std::string idText = colon == std::string::npos ? std::string() : value.substr(0, colon);
             char* end = nullptr;
-            unsigned long id = colon == std::string::npos ? 0 : std::strtoul(value.substr(0, colon).c_str(), &end, 10);
-            if (colon == std::string::npos || *end != '\0' || id == 0 || id > 0x7FFFFFFFul || colon + 1 == value.size()) {
+            unsigned long id = std::strtoul(idText.c_str(), &end, 10);
+            if (idText.empty() || *end != '\0' || id == 0 || id > 0x7FFFFFFFul || colon + 1 == value.size()) {
                 err << "tavuan-cli logon: --wechat takes USERID:PASSWORD\n";
                 return false;
             }
@@ -90,24 +89,29 @@ bool parse(const std::vector<std::string>& args, Options& options, std::ostream&
     return true;
 }
 
+// A JSON string: UTF-8 passes through, quotes, backslashes and control characters are escaped.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
 std::string serverJson(const GameServerInfo& server) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
-    json.StartObject();
-    json.Key("serverId");
-    json.Uint(server.wServerID);
-    json.Key("kindId");
-    json.Uint(server.wKindID);
-    json.Key("host");
-    json.String(server.getHost().c_str());
-    json.Key("port");
-    json.Uint(server.wServerPort);
-    json.Key("online");
-    json.Uint(server.getOnlineCount());
-    json.Key("name");
-    json.String(server.getServerName().c_str());
-    json.EndObject();
-    return buffer.GetString();
+    return "{\"serverId\": " + std::to_string(server.wServerID) + ", \"kindId\": " + std::to_string(server.wKindID) +
+           ", \"host\": " + jsonString(server.getHost()) + ", \"port\": " + std::to_string(server.wServerPort) +
+           ", \"online\": " + std::to_string(server.getOnlineCount()) + ", \"name\": " +
+           jsonString(server.getServerName()) + "}";
 }
 
 int runLogon(cli::CliContext& context) {

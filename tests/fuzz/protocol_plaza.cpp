@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppData.h"
+#include "engine/core/Log.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "net/protocol/plaza/PlazaClientResponse.h"
@@ -19,6 +20,7 @@ const uint16_t kMains[] = {1, 2, 3, 4, 0, 9};
 const uint16_t kSubs[] = {100, 101, 102, 103, 104, 106, 110, 111, 112, 115, 116, 117, 1, 5};
 
 void useScratchSettings() {
+    engine::setMinimumLogLevel(engine::LogLevel::Error);  // a logon writes warnings we do not need
     auto dir = std::filesystem::temp_directory_path() / "tavuan-fuzz-protocol-plaza";
     std::filesystem::create_directories(dir);
     engine::UserDefault::getInstance()->setDirectory(dir.string());

@@ -1,6 +1,5 @@
 // tavuan-cli logon as a person runs it, against a login server on loopback.
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 #include <sys/wait.h>
 
 #include <arpa/inet.h>
@@ -90,21 +89,13 @@ TEST_F(CliLogon, AGuestLogonPrintsItsEventsAndTheServerList) {
     EXPECT_EQ(run.lines[0], "event EVENT_SERVER_SUCCESS");
     EXPECT_EQ(run.lines[1], "event EVENT_GET_ROOMLIST");
     EXPECT_EQ(run.lines[4], "event EVENT_PLAZA_LOGON_FINISH");
-    struct Expected {
-        int serverId;
-        const char* host;
-    } expected[] = {{3, "127.0.0.1"}, {4, "127.0.0.1"}};
-    for (int i = 0; i < 2; ++i) {
-        rapidjson::Document json;
-        json.Parse(run.lines[2 + i].c_str());
-        ASSERT_FALSE(json.HasParseError()) << run.lines[2 + i];
-        EXPECT_EQ(json["serverId"].GetInt(), expected[i].serverId);
-        EXPECT_EQ(json["kindId"].GetInt(), 130);
-        EXPECT_STREQ(json["host"].GetString(), expected[i].host);
-        EXPECT_EQ(json["port"].GetInt(), 7701);
-        EXPECT_EQ(json["online"].GetInt(), 12);
-        EXPECT_STREQ(json["name"].GetString(), "服\"1");
-    }
+    EXPECT_EQ(run.lines[2],
+              "{\"serverId\": 3, \"kindId\": 130, \"host\": \"127.0.0.1\", \"port\": 7701, \"online\": 12, "
+              "\"name\": \"服\\\"1\"}");
+    // No address text: the numeric address in dotted form.
+    EXPECT_EQ(run.lines[3],
+              "{\"serverId\": 4, \"kindId\": 130, \"host\": \"127.0.0.1\", \"port\": 7701, \"online\": 12, "
+              "\"name\": \"服\\\"1\"}");
     // First start: a guest registration.
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_EQ(server.received()[0].sub, 5);
@@ -149,7 +140,10 @@ TEST_F(CliLogon, RefusalsAndTransportFailuresExitWithOne) {
     EXPECT_EQ(unreachable.exitCode, 1);
     EXPECT_EQ(unreachable.lines, std::vector<std::string>{"event EVENT_SERVER_CONNECT_ERROR"});
 
-    EXPECT_EQ(runCli("--port 1").exitCode, 2);
+    // Usage errors.
+    for (const char* bad : {"--port 1", "--host h --port 70000", "--host h --port 5 --wechat 42", "--host h --port 5 --wechat :pw"}) {
+        EXPECT_EQ(runCli(bad).exitCode, 2) << bad;
+    }
 }
 
 }  // namespace
