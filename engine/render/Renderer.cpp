@@ -26,6 +26,7 @@ void Renderer::render(Node& root) {
     RenderContext context(frame_, designSize_.width, designSize_.height);
     root.visit(context, AffineTransform::IDENTITY);
     lastDrawCalls_ = context.drawCalls();
+    ++renders_;
 }
 
 bool Renderer::saveFrame(const std::string& path) const { return saveImage(frame_, path); }

@@ -34,8 +34,9 @@ public:
     bool saveFrame(const std::string& path) const;
     void setClearColor(const Color4B& colour) { clearColour_ = colour; }
     const Size& designSize() const { return designSize_; }
-    // Rasteriser calls made by the last render.
+    // Rasteriser calls made by the last render, and renders so far.
     unsigned lastDrawCalls() const { return lastDrawCalls_; }
+    unsigned long long renderCount() const { return renders_; }
 
     // A desktop window that shows every rendered frame; false (logged) when no video device is
     // available. Without a display, SDL's dummy driver lets this succeed and show nothing.
@@ -50,6 +51,7 @@ private:
     Size designSize_;
     Color4B clearColour_{0, 0, 0, 255};
     unsigned lastDrawCalls_ = 0;
+    unsigned long long renders_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* windowRenderer_ = nullptr;
     SDL_Texture* windowTexture_ = nullptr;
