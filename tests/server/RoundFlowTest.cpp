@@ -511,3 +511,52 @@ TEST(RoundFlow, ReenteringMidRoundShowsOnlyOwnTiles) {
     EXPECT_EQ(play.cbCardData[2][0], 0x11);
     EXPECT_EQ(play.cbLeftCardCount, kWallSize - 53);
 }
+
+TEST(RoundFlow, PaoChoicesAreCheckedShownAndThenDealt) {
+    ScriptedTable t(rule(0, 1), "");
+    for (uint16_t chair = 0; chair < 4; ++chair) {
+        ASSERT_TRUE(t.table->sit(chair, SeatInfo{101u + chair, "p"}).ok());
+    }
+    EXPECT_EQ(t.table->sceneFor(0).cbGameStatus, kStatusFree);
+    for (uint16_t chair = 0; chair < 4; ++chair) {
+        ASSERT_TRUE(t.table->ready(chair).ok());
+    }
+    Events begun = t.take();
+    ASSERT_EQ(countOf<MatchBegun>(begun), 1u);
+    auto chip = eventsOf<ChipBegin>(begun);
+    ASSERT_EQ(chip.size(), 1u);
+    EXPECT_EQ(chip[0].second.wBankerUser, 0);
+    EXPECT_EQ(t.table->viewFor(2).task, SeatTask::ChoosePao);
+
+    struct Case {
+        uint16_t chair;
+        uint8_t first, second;
+        ActionError error;
+    } cases[] = {
+        {1, 3, 0, ActionError::BadValue},
+        {1, 0, 2, ActionError::BadValue},  // the kong row of the self-draw mode offers 0 or 1
+        {1, 2, 1, ActionError::None},
+        {1, 0, 0, ActionError::AlreadyDone},
+        {3, 1, 0, ActionError::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.table->choosePao(c.chair, c.first, c.second).error, c.error) << c.chair << " " << int(c.first);
+    }
+    auto results = eventsOf<ChipResult>(t.take());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].second.wChairID, 3);
+    EXPECT_EQ(results[1].second.cbFirstPao, (std::array<uint8_t, 4>{0, 2, 0, 1}));
+    EXPECT_EQ(results[1].second.cbSecondPao, (std::array<uint8_t, 4>{0, 1, 0, 0}));
+
+    Scene scene = t.table->sceneFor(0);
+    ASSERT_EQ(scene.cbGameStatus, kStatusChip);
+    StatusChip status = std::get<StatusChip>(scene.status);
+    EXPECT_EQ(status.cbPaoChosen, (std::array<uint8_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(status.cbFirstPao[1], 2);
+
+    ASSERT_TRUE(t.table->choosePao(0, 1, 1).ok());
+    EXPECT_EQ(countOf<GameStart>(t.take()), 0u) << "one chair still chooses";
+    ASSERT_TRUE(t.table->choosePao(2, 0, 0).ok());
+    EXPECT_EQ(countOf<GameStart>(t.take()), 4u);
+    EXPECT_EQ(t.table->sceneFor(0).cbGameStatus, kStatusPlay);
+}
