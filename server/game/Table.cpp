@@ -288,6 +288,13 @@ void Table::emitVote() {
     }
 }
 
+std::optional<DismissInfo> Table::voteInfo() const {
+    if (!vote_) {
+        return std::nullopt;
+    }
+    return vote_->info(clock_.nowMs(), userIds(), nicknames());
+}
+
 ActionResult Table::requestDismiss(uint16_t chair) {
     ActionResult result = seatedChair(chair);
     if (result.ok() && (!matchBegun_ || (phase_ != TablePhase::Playing && phase_ != TablePhase::BetweenRounds))) {

@@ -84,6 +84,10 @@ public:
     bool matchBegun() const { return matchBegun_; }
     bool voteOpen() const { return vote_.has_value(); }
     const std::array<UserTotal, 4>& totals() const { return totals_; }
+    // Who is ready for the next round (and, before the first, to start).
+    const std::array<uint8_t, 4>& readyFlags() const { return ready_; }
+    // The state of the dismiss vote under way, for a seat that (re)enters the table.
+    std::optional<DismissInfo> voteInfo() const;
 
     Scene sceneFor(uint16_t chair) const;
     SeatView viewFor(uint16_t chair) const;

@@ -110,6 +110,26 @@ std::optional<IssuedAccount> AccountStore::registerGuest(const std::string& mach
     return created;
 }
 
+std::optional<Account> AccountStore::robotAccount(int robotNumber) {
+    const std::string machine = "robot:" + std::to_string(robotNumber);
+    Transaction tx(ctx_.db);
+    if (!tx.active()) {
+        return std::nullopt;
+    }
+    {
+        Statement query(ctx_.db.handle(), "SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE guest_machine = ?1");
+        query.bind(1, machine);
+        if (query.step()) {
+            return readAccount(query);  // nothing written: the transaction rolls back harmlessly
+        }
+    }
+    std::optional<IssuedAccount> created = createAccount("机器人", "", 0, machine);
+    if (!created || !tx.commit()) {
+        return std::nullopt;
+    }
+    return created->account;
+}
+
 std::optional<IssuedAccount> AccountStore::signInWeChat(const std::string& wechatCode,
                                                         const std::string& nickname, uint8_t gender) {
     if (wechatCode.empty()) {

@@ -19,6 +19,10 @@ public:
     std::optional<IssuedAccount> signInWeChat(const std::string& wechatCode, const std::string& nickname,
                                               uint8_t gender);
 
+    // The robot player account of one robot seat number, created on first use ("机器人" and its
+    // public number); robots never log on, so its secret is thrown away.
+    std::optional<Account> robotAccount(int robotNumber);
+
     std::optional<Account> findById(uint32_t userId);
     std::optional<Account> findByAccountName(const std::string& accountName);
     std::optional<uint32_t> userForWeChatCode(const std::string& wechatCode);

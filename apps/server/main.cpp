@@ -1,0 +1,54 @@
+// tavuan-server: the local server stack in one process. Prints the ports it bound as one JSON
+// line, optionally writes the client configuration for them, and stops on SIGINT or SIGTERM.
+#include <asio/signal_set.hpp>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "server/net/ClientConfigFile.h"
+#include "server/net/ServerStack.h"
+#include "server/net/StackOptions.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << server::net::kStackUsage;
+        return 0;
+    }
+    server::net::StackOptions options;
+    if (std::optional<std::string> problem = server::net::parseStackOptions(args, options)) {
+        std::cerr << "tavuan-server: " << *problem << "\n" << server::net::kStackUsage;
+        return 2;
+    }
+    engine::setMinimumLogLevel(engine::LogLevel::Info);
+
+    server::net::ServerStack stack(options);
+    if (std::optional<std::string> problem = stack.open()) {
+        std::cerr << "tavuan-server: " << *problem << "\n";
+        return 1;
+    }
+    if (!options.clientConfigFile.empty()) {
+        server::net::ClientConfigValues values;
+        values.host = options.host;
+        values.loginPort = stack.loginPort();
+        std::string error;
+        if (!server::net::writeClientConfig(options.clientConfigFile, values, &error)) {
+            std::cerr << "tavuan-server: " << error << "\n";
+            return 1;
+        }
+    }
+    std::cout << stack.portsJson() << std::endl;
+
+    asio::signal_set signals(stack.io(), SIGINT, SIGTERM);
+    signals.async_wait([&stack](const asio::error_code& error, int signal) {
+        if (!error) {
+            ENGINE_LOG_INFO("tavuan-server: signal %d, stopping", signal);
+            stack.stop();
+        }
+    });
+    stack.run();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "server/net/RoomRecords.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "net/protocol/records/Commands.h"
+#include "net/protocol/records/RoomServerRecords.h"
+#include "net/protocol/records/WireText.h"
+
+namespace server::net {
+
+namespace {
+
+using namespace protocol::room;
+
+WirePacket messagePacket(uint16_t main, uint16_t sub, uint16_t type, const std::string& text) {
+    auto record = protocol::zeroedRecord<_CMD_GR_Message>();
+    record.wMessageType = type;
+    protocol::utf8ToGbkField(text, record.szContent);
+    const size_t length = std::strlen(record.szContent) + 1;  // the terminator travels too
+    record.wMessageLength = static_cast<uint16_t>(length);
+    return packetOf(main, sub, record, offsetof(_CMD_GR_Message, szContent) + length);
+}
+
+}  // namespace
+
+WirePacket userComePacket(const RoomUser& user) {
+    auto r = protocol::zeroedRecord<_tagPhoneUserInfoHead>();
+    r.wFaceID = user.faceId;
+    r.dwUserID = user.userId;
+    r.dwGameID = user.gameId;
+    protocol::utf8ToGbkField(user.nickname, r.szNickName);
+    r.cbGender = user.gender;
+    r.dwClientIP = user.clientIPv4;
+    r.wTableID = user.tableId;
+    r.wChairID = user.chairId;
+    r.cbUserStatus = user.status;
+    r.lGameGold = user.gold;
+    return packetOf(MDM_GR_USER, SUB_GR_USER_COME, r);
+}
+
+WirePacket seatStatePacket(uint32_t userId, uint16_t tableId, uint16_t chairId, uint8_t status) {
+    auto r = protocol::zeroedRecord<CMD_GR_UserSeatState>();
+    r.dwUserID = userId;
+    r.wTableID = tableId;
+    r.wChairID = chairId;
+    r.cbUserStatus = status;
+    return packetOf(MDM_GR_USER, SUB_GR_USER_STATUS, r);
+}
+
+WirePacket userScorePacket(uint32_t userId, int32_t gold) {
+    auto r = protocol::zeroedRecord<CMD_GR_UserScoreInfo>();
+    r.dwUserID = userId;
+    r.lGameGold = gold;
+    return packetOf(MDM_GR_USER, SUB_GR_USER_SCORE, r);
+}
+
+WirePacket userPropsPacket(uint32_t userId, int64_t roomCards) {
+    auto r = protocol::zeroedRecord<CMD_GR_UserProps>();
+    r.dwUserID = userId;
+    r.dwRoomCard = static_cast<uint32_t>(std::clamp<int64_t>(roomCards, 0, UINT32_MAX));
+    return packetOf(MDM_GR_USER, SUB_GR_USER_PROPS, r);
+}
+
+WirePacket roomLogonFailurePacket(int32_t code, const std::string& text) {
+    auto r = protocol::zeroedRecord<CMD_GR_LogonFailure>();
+    r.lErrorCode = code;
+    protocol::utf8ToGbkField(text, r.szDescribeString);
+    // The client drops the last byte it receives: the terminator goes with the text.
+    const size_t length = std::strlen(r.szDescribeString) + 1;
+    return packetOf(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, r, offsetof(CMD_GR_LogonFailure, szDescribeString) + length);
+}
+
+WirePacket roomServerPacket(uint16_t serverId, uint32_t roomNumber) {
+    auto r = protocol::zeroedRecord<TAVU_CMD_GR_LogonServer>();
+    r.wServerID = serverId;
+    r.dwRoomID = roomNumber;
+    return packetOf(MDM_GR_LOGON, SUB_GR_LOGON_SERVER, r);
+}
+
+WirePacket systemMessagePacket(uint16_t type, const std::string& text) {
+    return messagePacket(MDM_GR_SYSTEM, SUB_GR_MESSAGE, type, text);
+}
+
+WirePacket tableMessagePacket(uint16_t type, const std::string& text) {
+    return messagePacket(MDM_GF_FRAME, SUB_GF_MESSAGE, type, text);
+}
+
+}  // namespace server::net

@@ -1,0 +1,125 @@
+#include "server/net/StackOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+namespace server::net {
+
+const char* const kStackUsage =
+    "usage: tavuan-server --data DIR [--host 127.0.0.1] [--login-port N] [--game-servers K]\n"
+    "                     [--game-port N] [--seed S] [--write-client-config FILE] [--wall FILE]\n"
+    "                     [--features recharge,redpackets,share,voice|none] [--robot-wait-ms N]\n"
+    "                     [--claim-timeout-ms N] [--vote-seconds N] [--close-delay-ms N]\n"
+    "                     [--room-cards N] [--probe-interval-ms N]\n"
+    "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them\n";
+
+namespace {
+
+bool toInteger(const std::string& text, int64_t low, int64_t high, int64_t& out) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseFeatures(const std::string& text, FeatureSwitches& features) {
+    features = FeatureSwitches{false, false, false, false};
+    if (text == "none") {
+        return true;
+    }
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        if (item == "recharge") {
+            features.recharge = true;
+        } else if (item == "redpackets") {
+            features.redPackets = true;
+        } else if (item == "share") {
+            features.dingTalkAlipay = true;
+        } else if (item == "voice") {
+            features.voiceKit = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> parseStackOptions(const std::vector<std::string>& args, StackOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (i + 1 >= args.size()) {
+            return name + " needs a value";
+        }
+        const std::string& value = args[++i];
+        int64_t number = 0;
+        auto integer = [&](int64_t low, int64_t high) {
+            return toInteger(value, low, high, number);
+        };
+        const std::string bad = "bad value for " + name + ": " + value;
+        if (name == "--data") {
+            options.dataDir = value;
+        } else if (name == "--host") {
+            options.host = value;
+        } else if (name == "--login-port") {
+            if (!integer(0, 65535)) return bad;
+            options.loginPort = static_cast<uint16_t>(number);
+        } else if (name == "--game-port") {
+            if (!integer(0, 65535)) return bad;
+            options.firstGamePort = static_cast<uint16_t>(number);
+        } else if (name == "--game-servers") {
+            if (!integer(1, 16)) return bad;
+            options.gameServers = static_cast<int>(number);
+        } else if (name == "--seed") {
+            if (!integer(0, std::numeric_limits<int64_t>::max())) return bad;
+            options.seed = static_cast<uint64_t>(number);
+        } else if (name == "--write-client-config") {
+            options.clientConfigFile = value;
+        } else if (name == "--wall") {
+            options.wallFile = value;
+        } else if (name == "--features") {
+            if (!parseFeatures(value, options.features)) return bad;
+        } else if (name == "--robot-wait-ms") {
+            if (!integer(-1, 86400000)) return bad;
+            options.table.robotFillAfterMs = number;
+        } else if (name == "--claim-timeout-ms") {
+            if (!integer(1, 3600000)) return bad;
+            options.table.claimTimeoutMs = number;
+        } else if (name == "--vote-seconds") {
+            if (!integer(1, 3600)) return bad;
+            options.table.dismissVoteMs = number * 1000;
+        } else if (name == "--close-delay-ms") {
+            if (!integer(0, 86400000)) return bad;
+            options.table.closeDelayMs = number;
+        } else if (name == "--room-cards") {
+            if (!integer(0, 1000000)) return bad;
+            options.initialRoomCards = number;
+        } else if (name == "--probe-interval-ms") {
+            // The client's watchdog gives up after 25 silent seconds: probes must come sooner.
+            if (!integer(10, 20000)) return bad;
+            options.keepAlive.probeInterval = std::chrono::milliseconds(number);
+        } else {
+            return "unknown option " + name;
+        }
+    }
+    if (options.dataDir.empty()) {
+        return std::string("--data DIR is required");
+    }
+    if (options.firstGamePort != 0 && options.firstGamePort + options.gameServers - 1 > 65535) {
+        return std::string("--game-port leaves no room for every game server");
+    }
+    return std::nullopt;
+}
+
+}  // namespace server::net
