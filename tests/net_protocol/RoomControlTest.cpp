@@ -237,6 +237,18 @@ TEST_F(RoomMembership, SeatStatusChangesReachTheTableScene) {
     EXPECT_EQ(log_.calls().size(), 0u);
 }
 
+TEST_F(RoomMembership, WithForwardingOffSeatsChangeQuietly) {
+    screens_.createTableScene(room_->getTableControl(), false);
+    room_->getTableControl()->setForwardToTable(false);
+    room_->PlayerComeToRoom(user(7, 9, 1, 2));
+    room_->updateUserStatusByID(7, 9, 1, 3);
+    EXPECT_EQ(room_->getTableControl()->getUserDataWithIndex(1), room_->findUser(7));
+    EXPECT_EQ(log_.names(), Names{"createTableScene:push"});
+    // A chair outside the table seats nobody.
+    room_->PlayerComeToRoom(user(8, 9, 4, 2));
+    EXPECT_EQ(room_->getTableControl()->seatedCount(), 1u);
+}
+
 TEST_F(RoomMembership, ScoresReachTheListTheSeatAndTheLocalRecord) {
     arriveLocalUnseated();
     room_->PlayerComeToRoom(user(7, 9, 1, 2));

@@ -1,47 +1,39 @@
 #include "net/protocol/records/WireText.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "app/TextEncoding.h"
 
 namespace protocol {
 
 namespace {
 
-// Converts in one pass; stops at the first byte the converter rejects and keeps what it wrote.
-bool convert(const char* from, const char* to, const char* data, size_t size, std::string& out) {
-    out.clear();
-    iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return false;
-    }
-    // A two-byte GBK character becomes at most three UTF-8 bytes, and UTF-8 never grows as GBK.
-    std::string buffer(size * 2 + 4, '\0');
-    char* in = const_cast<char*>(data);
-    size_t inLeft = size;
-    char* outPtr = &buffer[0];
-    size_t outLeft = buffer.size();
-    bool ok = true;
-    while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-            ok = false;  // EILSEQ, EINVAL (cut character) or a full buffer: keep the head
-            break;
-        }
-    }
-    iconv_close(converter);
-    out.assign(buffer.data(), buffer.size() - outLeft);
-    return ok;
+// The bound of one conversion call; a longer UTF-8 text is cut at a character boundary first.
+size_t boundedUtf8Length(const char* data, size_t size) {
+    if (size <= kConvertBound) return size;
+    size_t length = kConvertBound;
+    while (length > 0 && (static_cast<unsigned char>(data[length]) & 0xC0) == 0x80) --length;
+    return length;
 }
 
 }  // namespace
 
 bool convertGbkToUtf8(const char* data, size_t size, std::string& out) {
-    return convert("gb2312", "utf-8", data, size, out);
+    size = size < kConvertBound ? size : kConvertBound;
+    // A two-byte GBK character becomes at most three UTF-8 bytes; the zeroed buffer keeps the
+    // head of a failed conversion terminated.
+    std::string buffer(size * 2 + 4, '\0');
+    bool ok = GBKToUTF8(data, size, &buffer[0], buffer.size());
+    out.assign(buffer.c_str());
+    return ok;
 }
 
 bool convertUtf8ToGbk(const char* data, size_t size, std::string& out) {
-    return convert("utf-8", "gb2312", data, size, out);
+    size_t length = boundedUtf8Length(data, size);
+    std::string buffer(length + 4, '\0');
+    bool ok = UTF8ToGBK(data, length, &buffer[0], buffer.size());
+    out.assign(buffer.c_str());
+    return ok && length == size;
 }
 
 std::string fieldBytes(const char* field, size_t width) {

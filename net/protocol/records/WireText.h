@@ -7,7 +7,7 @@
 
 namespace protocol {
 
-// Longest GBK text converted in one piece; longer fields are cut there.
+// Longest GBK text converted in one piece (the text utilities' bound); longer fields are cut there.
 constexpr size_t MAX_CONVERTED_GBK_BYTES = 1024;
 
 // The bytes of a field up to its first zero byte, never past `width`.
@@ -43,7 +43,7 @@ void copyToField(const std::string& text, char (&field)[N]) {
     copyToField(text, field, N);
 }
 
-// The one conversion call every text goes through (GBK <-> UTF-8).
+// The one conversion call every text goes through (GBK <-> UTF-8, the text utilities' iconv).
 bool convertGbkToUtf8(const char* data, size_t size, std::string& out);
 bool convertUtf8ToGbk(const char* data, size_t size, std::string& out);
 
