@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
             printHelp(std::cout);
             return 0;
         }
-        if ((arg == "--config" || arg == "--data") && i + 1 < argc) {
+        if (arg == "--config" || arg == "--data") {
+            if (i + 1 >= argc) {
+                std::cerr << "tavuan-cli: option " << arg << " needs a value (see --help)\n";
+                return 2;
+            }
             (arg == "--config" ? configFile : dataDir) = argv[++i];
             continue;
         }

@@ -1,5 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -68,6 +71,28 @@ void LogCapture::clear() {
 
 std::filesystem::path sourceDir() { return TAVUAN_SOURCE_DIR; }
 std::filesystem::path packagedResourceDir() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "res"; }
+
+CommandRun runCommand(const std::string& commandLine) {
+    CommandRun run;
+    FILE* pipe = popen(commandLine.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::string pending;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        pending += buffer;
+        if (!pending.empty() && pending.back() == '\n') {
+            pending.pop_back();
+            run.lines.push_back(pending);
+            pending.clear();
+        }
+    }
+    if (!pending.empty()) run.lines.push_back(pending);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::filesystem::path cliPath() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "apps" / "tavuan-cli"; }
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -48,6 +48,16 @@ private:
 std::filesystem::path sourceDir();
 std::filesystem::path packagedResourceDir();
 
+// Runs a shell command line and collects its standard output line by line.
+struct CommandRun {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::vector<std::string> lines;
+};
+CommandRun runCommand(const std::string& commandLine);
+
+// The built tavuan-cli executable.
+std::filesystem::path cliPath();
+
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 

@@ -1,0 +1,48 @@
+// tavuan-cli's own frame: help, unknown input and the common options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using testsupport::runCommand;
+
+std::string cli() { return testsupport::cliPath().string(); }
+
+bool anyLineStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+TEST(Cli, HelpListsTheSubcommands) {
+    auto run = runCommand(cli() + " --help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* command : {"cipher", "table", "rules", "logon"}) {
+        EXPECT_TRUE(anyLineStartsWith(run.lines, std::string("  ") + command)) << command;
+    }
+}
+
+TEST(Cli, UnknownInputIsAUsageError) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "no command given"},
+        {"no-such-command", "unknown command no-such-command"},
+        {"--bogus table", "unknown option --bogus"},
+        {"--data", "option --data needs a value"},
+        {"--config x.xml", "no command given"},
+    };
+    for (const auto& c : cases) {
+        auto run = runCommand(cli() + " " + c.arguments + " 2>&1");
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        ASSERT_FALSE(run.lines.empty()) << c.arguments;
+        EXPECT_NE(run.lines.front().find(c.message), std::string::npos) << run.lines.front();
+    }
+}
+
+}  // namespace
