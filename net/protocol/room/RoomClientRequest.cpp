@@ -26,10 +26,7 @@ RoomScreens* screens() { return ReceiverRegistry::instance().getScreens(); }
 
 }  // namespace
 
-RoomClientRequest* RoomClientRequest::GetInstance() {
-    static RoomClientRequest* const instance = createWithNoAutoRelease();
-    return instance;
-}
+void RoomClientRequest::Ini() { start(); }
 
 RoomClientRequest* RoomClientRequest::createWithNoAutoRelease() {
     auto* request = new RoomClientRequest();

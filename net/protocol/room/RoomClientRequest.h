@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Singleton.h"
 #include "engine/scene/Node.h"
 #include "net/protocol/records/RoomClientRecords.h"
 #include "net/protocol/room/RoomCommands.h"
@@ -17,13 +18,16 @@ namespace net {
 class SocketDataWrapper;
 }
 
-class RoomClientRequest final : public engine::Node, public RoomCommands, public RoomConnectionOwner {
+class RoomClientRequest final : public engine::Node,
+                                public Singleton<RoomClientRequest>,
+                                public RoomCommands,
+                                public RoomConnectionOwner {
 public:
     static constexpr float kReconnectDelay = 2.0f;
     static constexpr int kReconnectActionTag = 0x52434E;
 
-    // The process-wide session, started (running) on first use.
-    static RoomClientRequest* GetInstance();
+    // The process-wide session is Singleton::GetInstance, started (running) by Ini.
+    void Ini() override;
     // A separate session, started and listening; owned by the caller (tests, tools).
     static RoomClientRequest* createWithNoAutoRelease();
 
@@ -78,6 +82,7 @@ public:
     int getReconnecting() const { return reconnecting_; }
 
 private:
+    friend class Singleton<RoomClientRequest>;
     RoomClientRequest();
     ~RoomClientRequest() override;
     void start();
