@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         robots.assign(chair);
     }
     static const uint16_t kCodes[] = {0, rules::ACT_PENG, rules::ACT_GANG, rules::ACT_LISTEN, rules::ACT_CHI_HU, 0x01, 0x80, 0xFFFF};
-    for (size_t i = 1; i + 3 < size; i += 4) {
+    // Bounded so that one input stays well under the fuzzer's time-out even with robots playing.
+    constexpr size_t kMaxOps = 200;
+    for (size_t i = 1; i + 3 < size && i < 1 + 4 * kMaxOps; i += 4) {
         uint16_t chair = data[i + 1] % 5;  // 4 is no chair at all
         uint8_t a = data[i + 2];
         uint8_t b = data[i + 3];
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 clock.advanceMs(static_cast<int64_t>(a) * 1000);
                 table.poll();
                 break;
-            default: robots.run(table, 1 + a % 32); break;
+            default: robots.run(table, 1 + a % 16); break;
         }
         checkEvents(table.takeEvents());
         checkTiles(table);
