@@ -49,6 +49,12 @@ bool CGameLogic::RemoveCard(CardIndexArray& cardIndex, uint8_t cardData) {
 uint8_t CGameLogic::AnalyseChiHuCard(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
                                      uint8_t weaveCount, uint8_t currentCard, uint32_t chiHuRight,
                                      tagChiHuResult& result) const {
+    return chiHu(cardIndex, weaveItems, weaveCount, currentCard, chiHuRight, result, nullptr);
+}
+
+uint8_t CGameLogic::chiHu(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
+                          uint8_t weaveCount, uint8_t currentCard, uint32_t chiHuRight,
+                          tagChiHuResult& result, detail::SuitOutcomeMemo* memo) const {
     result = tagChiHuResult{};
     CardIndexArray hand = cardIndex;
     if (currentCard != 0) {
@@ -68,7 +74,7 @@ uint8_t CGameLogic::AnalyseChiHuCard(const CardIndexArray& cardIndex, const tagW
         kind = HU_KIND_SEVEN_PAIRS;
     } else {
         splits = detail::winsByMelds(hand, clampedWeaves(weaveCount), magicIndex_, cityType_,
-                                     queYiSeCode);
+                                     queYiSeCode, memo);
     }
     if (splits) {
         chiHuRight |= ACT_CHI_HU;
@@ -204,41 +210,44 @@ uint8_t CGameLogic::AnalyseGangCard(const CardIndexArray& cardIndex, const tagWe
 }
 
 bool CGameLogic::winsAsCurrentCard(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                                   uint8_t weaveCount, uint8_t currentCard) const {
+                                   uint8_t weaveCount, uint8_t currentCard,
+                                   detail::SuitOutcomeMemo& memo) const {
     tagChiHuResult result;
-    return AnalyseChiHuCard(cardIndex, weaveItems, weaveCount, currentCard, 0, result) != 0;
+    return chiHu(cardIndex, weaveItems, weaveCount, currentCard, 0, result, &memo) != 0;
 }
 
 bool CGameLogic::readyWithOneMore(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                                  uint8_t weaveCount) const {
+                                  uint8_t weaveCount, detail::SuitOutcomeMemo& memo) const {
     if (magicIndex_ == NO_MAGIC_INDEX) {
         for (uint8_t i = 0; i < MAX_CARD_KIND; ++i) {
-            if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(i))) return true;
+            if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(i), memo)) return true;
         }
         return false;
     }
     // With a wild tile only the wild itself and the three dragons are tried.
-    if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(magicIndex_))) return true;
+    if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(magicIndex_), memo)) return true;
     for (uint8_t dragon : DRAGON_TILES) {
-        if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, dragon)) return true;
+        if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, dragon, memo)) return true;
     }
     return false;
 }
 
 uint8_t CGameLogic::AnalyseTingCard3(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
                                      uint8_t weaveCount) const {
-    return readyWithOneMore(cardIndex, weaveItems, weaveCount) ? ACT_LISTEN : 0;
+    detail::SuitOutcomeMemo memo;
+    return readyWithOneMore(cardIndex, weaveItems, weaveCount, memo) ? ACT_LISTEN : 0;
 }
 
 uint8_t CGameLogic::AnalyseTingCardEx(const CardIndexArray& cardIndex,
                                       const tagWeaveItem* weaveItems, uint8_t weaveCount,
                                       tagTingCardResult& result) const {
+    detail::SuitOutcomeMemo memo;
     CardIndexArray hand = cardIndex;
     bool any = false;
     for (int i = 0; i < MAX_CARD_KIND; ++i) {
         if (hand[i] == 0) continue;
         --hand[i];
-        if (readyWithOneMore(hand, weaveItems, weaveCount)) {
+        if (readyWithOneMore(hand, weaveItems, weaveCount, memo)) {
             result.bCardFlag[i] = true;
             result.nCardLeft[i] = 0;
             result.nReserved[i] = 0;
@@ -251,8 +260,10 @@ uint8_t CGameLogic::AnalyseTingCardEx(const CardIndexArray& cardIndex,
 
 void CGameLogic::AnalyseTingCard2(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
                                   uint8_t weaveCount, tagTingCardResult& result) const {
+    detail::SuitOutcomeMemo memo;
     for (uint8_t i = 0; i < MAX_CARD_KIND; ++i) {
-        result.bCardFlag[i] = winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(i));
+        result.bCardFlag[i] =
+            winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(i), memo);
         result.nCardLeft[i] = 0;
         result.nReserved[i] = 0;
     }

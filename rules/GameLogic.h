@@ -13,6 +13,10 @@
 
 namespace rules {
 
+namespace detail {
+class SuitOutcomeMemo;
+}
+
 class CGameLogic : public RefCounted {
 public:
     CGameLogic() = default;
@@ -82,10 +86,13 @@ public:
     static uint16_t SwitchRepViewChairID(uint16_t chair, uint16_t referenceChair, int playerRule);
 
 private:
+    uint8_t chiHu(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems, uint8_t weaveCount,
+                  uint8_t currentCard, uint32_t chiHuRight, tagChiHuResult& result,
+                  detail::SuitOutcomeMemo* memo) const;
     bool winsAsCurrentCard(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                           uint8_t weaveCount, uint8_t currentCard) const;
+                           uint8_t weaveCount, uint8_t currentCard, detail::SuitOutcomeMemo& memo) const;
     bool readyWithOneMore(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                          uint8_t weaveCount) const;
+                          uint8_t weaveCount, detail::SuitOutcomeMemo& memo) const;
 
     uint8_t magicIndex_ = NO_MAGIC_INDEX;
     int cityType_ = CITY_QELARO;

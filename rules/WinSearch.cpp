@@ -228,13 +228,30 @@ bool combine(const uint8_t* outcomes, int blocks, int wilds) {
     return reachable[wilds][1];
 }
 
+// Memo key of a suit block: its counts, four bits each, and the search settings; none when a
+// count does not fit (only garbage counts do).
+bool suitKey(const uint8_t* base, int maxWilds, bool ascending, uint64_t& key) {
+    key = static_cast<uint64_t>(maxWilds) << 1 | (ascending ? 1u : 0u);
+    for (int i = 0; i < SUIT_SIZE; ++i) {
+        if (base[i] > 15) return false;
+        key = key << 4 | base[i];
+    }
+    return true;
+}
+
+uint8_t memoSuitOutcomes(const uint8_t* base, int maxWilds, bool ascending, SuitOutcomeMemo* memo) {
+    uint64_t key = 0;
+    if (!memo || !suitKey(base, maxWilds, ascending, key)) return suitOutcomes(base, maxWilds, ascending);
+    return memo->lookup(key, [&] { return suitOutcomes(base, maxWilds, ascending); });
+}
+
 bool splitsByBlocks(const CardIndexArray& counts, int wilds, bool ascending, int skippedSuit,
-                    int cityType, int maxRuns) {
+                    int cityType, int maxRuns, SuitOutcomeMemo* memo) {
     uint8_t outcomes[4];
     for (int b = 0; b < 3; ++b) {
         const int start = b * SUIT_SIZE;
         const uint8_t bits =
-            suitOutcomes(counts.data() + start, start == skippedSuit ? 0 : wilds, ascending);
+            memoSuitOutcomes(counts.data() + start, start == skippedSuit ? 0 : wilds, ascending, memo);
         if (bits == 0) return false;
         outcomes[b] = bits;
     }
@@ -253,13 +270,17 @@ bool splitsIntoMelds(const CardIndexArray& counts, uint8_t weaveCount, const uin
                counts.begin() + MAX_CARD_KIND;
     }
     const DragonStandIns standIns = dragonStandIns(substitutes);
-    return splitsByBlocks(counts, 0, false, -1, cityType, dragonRuns(counts, standIns.count));
+    return splitsByBlocks(counts, 0, false, -1, cityType, dragonRuns(counts, standIns.count), nullptr);
 }
 
 bool winsByMelds(const CardIndexArray& counts, uint8_t weaveCount, uint8_t magicIndex, int cityType,
-                 uint8_t queYiSeCode) {
+                 uint8_t queYiSeCode, SuitOutcomeMemo* memo) {
     static const uint8_t noSubstitutes[4] = {};
-    if (magicIndex >= MAX_CARD_KIND) return splitsIntoMelds(counts, weaveCount, noSubstitutes, cityType);
+    if (magicIndex >= MAX_CARD_KIND) {
+        if (neededMelds(counts, weaveCount) <= 0) return splitsIntoMelds(counts, weaveCount, noSubstitutes, cityType);
+        const int noStandIns[3] = {};
+        return splitsByBlocks(counts, 0, false, -1, cityType, dragonRuns(counts, noStandIns), memo);
+    }
     const int needed = neededMelds(counts, weaveCount);
     const int wilds = counts[magicIndex];
     if (needed < 0 || wilds > 3) return false;
@@ -275,7 +296,7 @@ bool winsByMelds(const CardIndexArray& counts, uint8_t weaveCount, uint8_t magic
     rest[magicIndex] = 0;
     const int noStandIns[3] = {};
     return splitsByBlocks(rest, wilds, wilds == 3, skippedSuitStart(queYiSeCode), cityType,
-                          dragonRuns(rest, noStandIns));
+                          dragonRuns(rest, noStandIns), memo);
 }
 
 }  // namespace rules::detail

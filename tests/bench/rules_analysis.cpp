@@ -1,0 +1,140 @@
+// Hand analysis on the main thread: the win test, and the two prompt computations that run up to
+// 34 win tests per tap. "Worst" hands are the slowest found by hill climbing from random hands on
+// the amount of search work; "typical" runs over a fixed sample of random hands. Wild tile 0x05.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "rules/GameLogic.h"
+
+namespace {
+
+using namespace rules;
+
+constexpr uint8_t WILD_INDEX = 4;  // tile 0x05
+
+// Ranks followed by a suit letter: a, b, c numbered suits, z honours.
+CardIndexArray counts(const std::string& notation) {
+    CardIndexArray c{};
+    std::string ranks;
+    for (char ch : notation) {
+        if (ch >= '1' && ch <= '9') {
+            ranks += ch;
+            continue;
+        }
+        const int suit = ch == 'a' ? 0 : ch == 'b' ? 1 : ch == 'c' ? 2 : 3;
+        for (char r : ranks) ++c[suit * 9 + (r - '1')];
+        ranks.clear();
+    }
+    return c;
+}
+
+struct Setup {
+    bool magic;
+    int city;
+};
+
+void configure(CGameLogic& logic, const Setup& setup) {
+    logic.SetGameCity(setup.city, 0, 0);
+    if (setup.magic) logic.SetMagicIndex(WILD_INDEX);
+}
+
+// Random hands of a size with exactly `wilds` copies of the wild tile (wilds < 0: no wild tile).
+std::vector<CardIndexArray> sample(int size, int wilds, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<CardIndexArray> hands;
+    while (hands.size() < 64) {
+        CardIndexArray c{};
+        int held = 0;
+        if (wilds > 0) held = c[WILD_INDEX] = static_cast<uint8_t>(wilds);
+        while (held < size) {
+            const auto i = static_cast<int>(rng() % MAX_CARD_KIND);
+            if ((wilds >= 0 && i == WILD_INDEX) || c[i] == 4) continue;
+            ++c[i];
+            ++held;
+        }
+        hands.push_back(c);
+    }
+    return hands;
+}
+
+template <typename Run>
+void runOver(benchmark::State& state, const Setup& setup, const std::vector<CardIndexArray>& hands, Run run) {
+    CGameLogic logic;
+    configure(logic, setup);
+    size_t next = 0;
+    for (auto _ : state) {
+        run(logic, hands[next]);
+        next = (next + 1) % hands.size();
+    }
+}
+
+void winTest(const CGameLogic& logic, const CardIndexArray& hand) {
+    tagChiHuResult result;
+    benchmark::DoNotOptimize(logic.AnalyseChiHuCard(hand, nullptr, 0, 0, 0, result));
+}
+
+void tingCardEx(const CGameLogic& logic, const CardIndexArray& hand) {
+    tagTingCardResult result;
+    benchmark::DoNotOptimize(logic.AnalyseTingCardEx(hand, nullptr, 0, result));
+    benchmark::DoNotOptimize(result);
+}
+
+void tingCard2(const CGameLogic& logic, const CardIndexArray& hand) {
+    tagTingCardResult result;
+    logic.AnalyseTingCard2(hand, nullptr, 0, result);
+    benchmark::DoNotOptimize(result);
+}
+
+using Analysis = void (*)(const CGameLogic&, const CardIndexArray&);
+
+void BM_Rules(benchmark::State& state, Analysis analysis, Setup setup, std::string hand) {
+    runOver(state, setup, {counts(hand)}, analysis);
+}
+
+void BM_RulesTypical(benchmark::State& state, Analysis analysis, int size, int wilds) {
+    runOver(state, Setup{wilds >= 0, 0}, sample(size, wilds, static_cast<uint32_t>(size * 10 + wilds + 1)),
+            analysis);
+}
+
+constexpr Setup PLAIN{false, 0};
+constexpr Setup WILD{true, 0};
+
+}  // namespace
+
+// Win test on 14 tiles.
+BENCHMARK_CAPTURE(BM_Rules, WinTest_NoWildTile_Worst, winTest, PLAIN, "456a333b55566677c");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild0_Worst, winTest, WILD, "11122234555599c");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild1_Worst, winTest, WILD, "5a1112223457889c");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild2_Worst, winTest, WILD, "255a2347b111369c6z");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild3_Worst, winTest, WILD, "245557a247b11369c");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_NoWildTile_Winning, winTest, PLAIN, "123a456a789b234c55z");
+BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_NoWildTile, winTest, 14, -1);
+BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_Wild1, winTest, 14, 1);
+BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_Wild2, winTest, 14, 2);
+BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_Wild3, winTest, 14, 3);
+
+// Which discards leave a 14-tile hand ready.
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_NoWildTile_Worst, tingCardEx, PLAIN, "234567b123789c67z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild0_Worst, tingCardEx, WILD, "23468a23479b79c17z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild1_Worst, tingCardEx, WILD, "5a2b12345689c1234z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild2_Worst, tingCardEx, WILD, "255a2479b1233469c");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild3_Worst, tingCardEx, WILD, "24555a247b111369c");
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_NoWildTile, tingCardEx, 14, -1);
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_Wild1, tingCardEx, 14, 1);
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_Wild2, tingCardEx, 14, 2);
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_Wild3, tingCardEx, 14, 3);
+
+// Which tiles win for a 13-tile hand.
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_NoWildTile_Worst, tingCard2, PLAIN, "66a22b2223334c57z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild0_Worst, tingCard2, WILD, "33a88b2223347c47z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild1_Worst, tingCard2, WILD, "25a2349b222369c5z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild2_Worst, tingCard2, WILD, "24557a359b22369c");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild3_Worst, tingCard2, WILD, "12355569a25569c");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_NineGates, tingCard2, PLAIN, "1112345678999a");
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_NoWildTile, tingCard2, 13, -1);
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild1, tingCard2, 13, 1);
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild2, tingCard2, 13, 2);
+BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild3, tingCard2, 13, 3);
