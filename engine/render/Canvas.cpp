@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -140,32 +141,104 @@ void Canvas::rasterise(float width, float height, const Transform2D& toCanvas, S
     }
 }
 
+namespace {
+
+// How a source pixel is coloured before blending; chosen once per draw so that the span loops
+// keep their constants in registers.
+struct PlainShade {
+    uint32_t operator()(uint32_t p) const { return p; }
+};
+struct FadeShade {
+    uint32_t factor;
+    uint32_t operator()(uint32_t p) const { return scaleAll(p, factor); }
+};
+struct TintShade {
+    uint32_t fa, fr, fg, fb;
+    uint32_t operator()(uint32_t p) const { return scaleChannels(p, fa, fr, fg, fb); }
+};
+
+struct ImageSpan {
+    const Bitmap* image;
+    IntRect src;
+    const OpaqueRun* runs;  // per image row, or null
+};
+
+// `copyRuns`: source pixels are drawn unchanged, so the opaque run of an unscaled row is copied.
+template <typename Shade>
+void shadeImageSpan(const ImageSpan& span, const Shade shade, bool copyRuns, uint32_t* out, const uint8_t* cover, int xs,
+                    int xe, double u, double v, double du, double dv) {
+    const int maxU = span.src.w - 1, maxV = span.src.h - 1;
+    // 16.16 fixed point steps; indices are clamped against rounding at the edges.
+    auto fu = static_cast<int64_t>(u * 65536.0), fv = static_cast<int64_t>(v * 65536.0);
+    auto su = static_cast<int64_t>(du * 65536.0), sv = static_cast<int64_t>(dv * 65536.0);
+    if (sv == 0) {
+        // No rotation or shear: one source row for the whole span.
+        int iv = std::min(maxV, std::max(0, static_cast<int>(fv >> 16)));
+        const uint32_t* in = span.image->row(span.src.y + iv) + span.src.x;
+        // Float round-off leaves an unscaled map a hair away from exactly one pixel per pixel.
+        if (std::fabs(du - 1.0) < 1e-5 && !cover) {
+            // Unscaled: walk the source row one pixel per pixel.
+            int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
+            int n = std::min(xe - xs, span.src.w - iu);
+            const uint32_t* from = in + iu;
+            uint32_t* to = out + xs;
+            auto blend = [&](int from0, int to0) {
+                for (int k = from0; k < to0; ++k) {
+                    if (from[k]) to[k] = over(to[k], shade(from[k]));
+                }
+            };
+            if (copyRuns && span.runs && n > 0) {
+                // Source columns [iu, iu + n) of this row; copy the part inside the opaque run.
+                const OpaqueRun& run = span.runs[span.src.y + iv];
+                int a = std::clamp(run.start - span.src.x - iu, 0, n);
+                int b = std::clamp(run.end - span.src.x - iu, a, n);
+                blend(0, a);
+                std::memcpy(to + a, from + a, static_cast<size_t>(b - a) * 4);
+                blend(b, n);
+            } else {
+                blend(0, n);
+            }
+            return;
+        }
+        for (int x = xs; x < xe; ++x, fu += su) {
+            if (cover && !cover[x]) continue;
+            int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
+            if (in[iu]) out[x] = over(out[x], shade(in[iu]));
+        }
+        return;
+    }
+    for (int x = xs; x < xe; ++x, fu += su, fv += sv) {
+        if (cover && !cover[x]) continue;
+        int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
+        int iv = std::min(maxV, std::max(0, static_cast<int>(fv >> 16)));
+        uint32_t p = span.image->row(span.src.y + iv)[span.src.x + iu];
+        if (p) out[x] = over(out[x], shade(p));
+    }
+}
+
+}  // namespace
+
 void Canvas::drawImage(const Bitmap& image, const IntRect& source, const Transform2D& toCanvas, Tint tint,
-                       uint8_t opacity) {
+                       uint8_t opacity, const OpaqueRun* opaqueRuns) {
     IntRect src = source.intersect({0, 0, image.width(), image.height()});
     if (src.empty() || opacity == 0) return;
     // A sub-rectangle cut by the image edge keeps its placement: shift the map by the cut.
     Transform2D map = toCanvas * Transform2D::translation(static_cast<float>(src.x - source.x),
                                                           static_cast<float>(src.y - source.y));
-    const bool plain = tint.isWhite() && opacity == 255;
-    const bool uniform = tint.isWhite();
-    const uint32_t fa = opacity;
-    const uint32_t fr = mul255(tint.r, opacity), fg = mul255(tint.g, opacity), fb = mul255(tint.b, opacity);
-    const int maxU = src.w - 1, maxV = src.h - 1;
-    rasterise(static_cast<float>(src.w), static_cast<float>(src.h), map,
-              [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double u, double v, double du, double dv) {
-                  // 16.16 fixed point steps; indices are clamped against rounding at the edges.
-                  auto fu = static_cast<int64_t>(u * 65536.0), fv = static_cast<int64_t>(v * 65536.0);
-                  auto su = static_cast<int64_t>(du * 65536.0), sv = static_cast<int64_t>(dv * 65536.0);
-                  for (int x = xs; x < xe; ++x, fu += su, fv += sv) {
-                      if (cover && !cover[x]) continue;
-                      int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
-                      int iv = std::min(maxV, std::max(0, static_cast<int>(fv >> 16)));
-                      uint32_t p = image.row(src.y + iv)[src.x + iu];
-                      if (!plain) p = uniform ? scaleAll(p, fa) : scaleChannels(p, fa, fr, fg, fb);
-                      out[x] = over(out[x], p);
-                  }
-              });
+    const ImageSpan span{&image, src, opaqueRuns};
+    auto run = [&](auto shade, bool copy) {
+        rasterise(static_cast<float>(src.w), static_cast<float>(src.h), map,
+                  [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double u, double v, double du, double dv) {
+                      shadeImageSpan(span, shade, copy, out, cover, xs, xe, u, v, du, dv);
+                  });
+    };
+    if (tint.isWhite() && opacity == 255) {
+        run(PlainShade{}, true);
+    } else if (tint.isWhite()) {
+        run(FadeShade{opacity}, false);
+    } else {
+        run(TintShade{opacity, mul255(tint.r, opacity), mul255(tint.g, opacity), mul255(tint.b, opacity)}, false);
+    }
 }
 
 void Canvas::fillQuad(float width, float height, const Transform2D& toCanvas, Rgba colour, uint8_t opacity) {

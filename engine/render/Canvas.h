@@ -34,6 +34,12 @@ private:
     std::vector<uint8_t> coverage_;
 };
 
+// The longest run of fully opaque pixels in one image row, [start, end); empty when start == end.
+// Unscaled draws copy such runs instead of blending them.
+struct OpaqueRun {
+    int start = 0, end = 0;
+};
+
 struct Tint {
     uint8_t r = 255, g = 255, b = 255;
     bool isWhite() const { return r == 255 && g == 255 && b == 255; }
@@ -54,8 +60,9 @@ public:
 
     // Draws `source` (a sub-rectangle of `image`, in image pixels, y down) through `toCanvas`,
     // which maps the sub-rectangle's own pixel coordinates ((0,0) its top-left) to canvas pixels.
+    // `opaqueRuns`, when given, holds one OpaqueRun per row of `image` (a speed hint for copies).
     void drawImage(const Bitmap& image, const IntRect& source, const Transform2D& toCanvas, Tint tint,
-                   uint8_t opacity);
+                   uint8_t opacity, const OpaqueRun* opaqueRuns = nullptr);
     // A solid quad of width x height local units through `toCanvas`.
     void fillQuad(float width, float height, const Transform2D& toCanvas, Rgba colour, uint8_t opacity);
     void clear(uint32_t pixel);

@@ -18,6 +18,7 @@ FrameImage frameImageOf(const SpriteFrame& frame) {
     if (!texture) return image;
     const FrameRect& r = frame.getRect();
     image.pixels = &texture->bitmap();
+    image.opaqueRuns = texture->opaqueRuns();
     image.rotated = frame.isRotated();
     image.width = static_cast<int>(r.width);
     image.height = static_cast<int>(r.height);
@@ -39,6 +40,7 @@ FrameImage textureCellOf(const Texture2D& texture, const IntRect& cell) {
     IntRect inside = cell.intersect({0, 0, texture.getPixelsWide(), texture.getPixelsHigh()});
     if (inside.empty()) return image;
     image.pixels = &texture.bitmap();
+    image.opaqueRuns = texture.opaqueRuns();
     image.stored = inside;
     image.width = inside.w;
     image.height = inside.h;
@@ -72,7 +74,7 @@ void drawImagePart(RenderContext& context, const FrameImage& image, const IntRec
     }
     context.countDrawCall();
     context.canvas().drawImage(*image.pixels, region, context.toCanvas(world) * pixelToLocal * regionToPixel,
-                               paint.tint, paint.opacity);
+                               paint.tint, paint.opacity, image.opaqueRuns);
 }
 
 void drawImageAsSprite(RenderContext& context, const FrameImage& image, const Size& contentSize,

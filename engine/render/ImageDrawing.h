@@ -15,6 +15,7 @@ struct FrameImage {
     const Bitmap* pixels = nullptr;
     IntRect stored;          // where the trimmed pixels sit in `pixels` (turned size when rotated)
     bool rotated = false;    // stored a quarter turn clockwise
+    const OpaqueRun* opaqueRuns = nullptr;  // per row of `pixels`, when known
     int width = 0;           // trimmed size, unrotated
     int height = 0;
     float offsetX = 0;       // centre of the trimmed rect from the original centre, y up

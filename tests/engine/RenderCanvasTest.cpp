@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -176,6 +177,39 @@ TEST(RenderCanvas, DegenerateAndHugeTransformsAreSafe) {
     }
     canvas.drawImage(gradient(2, 2), {0, 0, 2, 2}, Transform2D::scaling(1e7f, 1e7f), {}, 255);
     EXPECT_EQ(target.at(7, 7), gradientAt(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderCanvas, CopyingOpaqueRunsMatchesBlending) {
+    // An image with transparent and translucent holes, drawn unscaled at several offsets over a
+    // busy backdrop: the copy shortcut must give exactly what blending gives.
+    engine::Bitmap image(23, 9);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 23; ++x) {
+            uint32_t p = 0xFF000000u | uint32_t(x * 11) << 16 | uint32_t(y * 27) << 8 | 0x40;
+            if ((x + 2 * y) % 7 == 0) p = 0;
+            if ((x * y) % 5 == 3) p = engine::premultiply(engine::Rgba{200, 100, 50, 90});
+            image.set(x, y, p);
+        }
+    }
+    engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::createWithBitmap(image);
+    for (float dx : {0.0f, 3.0f, -5.0f, 20.0f}) {
+        engine::Bitmap blended(40, 20), copied(40, 20);
+        for (auto* b : {&blended, &copied}) {
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 40; ++x) b->set(x, y, 0xFF000000u | uint32_t(x * 6) << 8 | uint32_t(y * 12));
+            }
+        }
+        engine::Canvas(blended).drawImage(image, {0, 0, 23, 9}, engine::Transform2D::translation(dx, 4), {}, 255);
+        engine::Canvas(copied).drawImage(image, {0, 0, 23, 9}, engine::Transform2D::translation(dx, 4), {}, 255,
+                                         texture->opaqueRuns());
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 40; ++x) ASSERT_EQ(blended.at(x, y), copied.at(x, y)) << dx << ": " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
