@@ -69,6 +69,7 @@ public:
     // An armature of a registered name; one of an unknown name is created empty (it shows
     // nothing and records what it is asked to play).
     static Armature* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
     ~Armature() override;
 

@@ -214,7 +214,7 @@ struct Parser {
         if (!v.IsObject()) return fail(where, "widget is not an object");
         std::string type = "Node";
         if (!optString(v, "type", where, type) || !kind(type, where, out.kind)) return false;
-        std::optional<Vec2> position, size, scalePair;
+        std::optional<Vec2> position, size;
         float opacity = 255;
         if (!optString(v, "name", where, out.name) || !optInt(v, "tag", where, out.tag, -1, 1 << 30) ||
             !optInt(v, "zOrder", where, out.zOrder, -100000, 100000) || !optVec2(v, "position", where, position) ||
