@@ -1,0 +1,6 @@
+#include "services/WebServiceScreens.h"
+
+WebServiceScreens& WebServiceScreens::instance() {
+    static WebServiceScreens screens;
+    return screens;
+}
