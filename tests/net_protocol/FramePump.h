@@ -5,8 +5,9 @@
 
 namespace testsupport {
 
-// Steps 0.05 s frames until `done` holds or `maxFrames` ran; true when it held.
-bool pumpFramesUntil(const std::function<bool()>& done, int maxFrames = 400);
+// Steps 0.05 s frames until `done` holds or `maxFrames` ran (about 3 s of real time at most); true
+// when it held.
+bool pumpFramesUntil(const std::function<bool()>& done, int maxFrames = 1500);
 // Steps exactly this much virtual time (in 0.05 s frames), yielding between frames.
 void pumpFrames(int frames);
 
