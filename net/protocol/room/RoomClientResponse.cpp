@@ -109,13 +109,14 @@ bool RoomClientResponse::OnSocketMainLogon(net::_CMD_Command command, void* data
 }
 
 void RoomClientResponse::OnSocketSubLogonFailure(const void* data, uint16_t size) {
+    // Copied first: the payload lives in the connection that is released next.
+    auto record = protocol::readRecord<CMD_GR_LogonFailure>(data, size);
     if (auto* owner = ReceiverRegistry::instance().getConnectionOwner()) {
         owner->ReleaseSocket();
     }
     if (size <= 4) {
         return;  // no text: the connection is released and nothing is reported
     }
-    auto record = protocol::readRecord<CMD_GR_LogonFailure>(data, size);
     // The last payload byte becomes the terminator; at most 128 bytes of text are read.
     size_t textLength = std::min<size_t>(size - 5u, sizeof record.szDescribeString);
     std::string text = protocol::gbkFieldToUtf8(record.szDescribeString, textLength);
