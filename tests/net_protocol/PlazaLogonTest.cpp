@@ -278,4 +278,14 @@ TEST_F(PlazaLogon, RefusalsEndTheAttempt) {
     }
 }
 
+TEST_F(PlazaLogon, ANewAttemptClosesTheOneBeforeIt) {
+    testsupport::LoopbackServer server([](const Packet&) { return std::vector<Packet>{}; });
+    start(server);
+    engine::RefPtr<PlazaClientRequest> first = request_;
+    start(server);
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_TRUE(request_->isOpen());
+    EXPECT_EQ(PlazaClientResponse::GetInstance()->getRequest(), request_.get());
+}
+
 }  // namespace

@@ -48,7 +48,13 @@ PlazaClientResponse* PlazaClientResponse::GetInstance() {
     return instance;
 }
 
-void PlazaClientResponse::setRequest(PlazaClientRequest* request) { request_ = request; }
+void PlazaClientResponse::setRequest(PlazaClientRequest* request) {
+    // One attempt at a time: replies of an abandoned attempt must not reach the shared handler.
+    if (request_ && request_.get() != request) {
+        request_->closeConnection();
+    }
+    request_ = request;
+}
 
 void PlazaClientResponse::releaseRequest() {
     engine::RefPtr<PlazaClientRequest> ending = std::move(request_);
