@@ -69,6 +69,52 @@ std::optional<uint32_t> ServiceStore::inviterOf(uint32_t inviteeUserId) {
     return static_cast<uint32_t>(query.columnInt(0));
 }
 
+std::vector<Invitation> ServiceStore::inviteesOf(uint32_t inviterUserId) {
+    std::lock_guard<std::recursive_mutex> lock(ctx_.db.mutex());
+    Statement query(ctx_.db.handle(),
+                    "SELECT invitee_user_id, inviter_user_id, bound_at FROM invitations WHERE inviter_user_id = ?1 "
+                    "ORDER BY bound_at, invitee_user_id");
+    query.bind(1, static_cast<int64_t>(inviterUserId));
+    std::vector<Invitation> invitations;
+    while (query.step()) {
+        invitations.push_back(Invitation{static_cast<uint32_t>(query.columnInt(0)),
+                                         static_cast<uint32_t>(query.columnInt(1)), query.columnInt(2)});
+    }
+    return invitations;
+}
+
+std::optional<int64_t> ServiceStore::bindInvitationWithReward(uint32_t inviteeUserId, uint32_t inviterUserId,
+                                                              const std::string& rewardKind, int64_t roomCards) {
+    if (inviteeUserId == inviterUserId || roomCards < 0) {
+        return std::nullopt;
+    }
+    Transaction tx(ctx_.db);
+    if (!tx.active()) {
+        return std::nullopt;
+    }
+    Statement bind(ctx_.db.handle(),
+                   "INSERT OR IGNORE INTO invitations (invitee_user_id, inviter_user_id, bound_at) VALUES (?1, ?2, ?3)");
+    bind.bind(1, static_cast<int64_t>(inviteeUserId))
+        .bind(2, static_cast<int64_t>(inviterUserId))
+        .bind(3, ctx_.now());
+    if (!bind.run() || ctx_.db.changes() != 1) {
+        return std::nullopt;
+    }
+    Statement reward(ctx_.db.handle(),
+                     "INSERT INTO rewards (user_id, kind, room_cards, granted_at) VALUES (?1, ?2, ?3, ?4)");
+    reward.bind(1, static_cast<int64_t>(inviteeUserId)).bind(2, rewardKind).bind(3, roomCards).bind(4, ctx_.now());
+    if (!reward.run()) {
+        return std::nullopt;
+    }
+    int64_t rewardId = ctx_.db.lastInsertId();
+    Statement credit(ctx_.db.handle(), "UPDATE accounts SET room_cards = room_cards + ?1 WHERE user_id = ?2");
+    credit.bind(1, roomCards).bind(2, static_cast<int64_t>(inviteeUserId));
+    if (!credit.run() || ctx_.db.changes() != 1 || !tx.commit()) {
+        return std::nullopt;
+    }
+    return rewardId;
+}
+
 std::optional<int64_t> ServiceStore::grantReward(uint32_t userId, const std::string& kind, int64_t roomCards) {
     if (roomCards < 0) {
         return std::nullopt;

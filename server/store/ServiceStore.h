@@ -10,6 +10,12 @@
 
 namespace server::store {
 
+struct Invitation {
+    uint32_t inviteeUserId = 0;
+    uint32_t inviterUserId = 0;
+    int64_t boundAt = 0;
+};
+
 class ServiceStore {
 public:
     explicit ServiceStore(StoreContext& context) : ctx_(context) {}
@@ -21,6 +27,12 @@ public:
     // An invitee is bound to one inviter, once; nobody invites themselves.
     bool bindInvitation(uint32_t inviteeUserId, uint32_t inviterUserId);
     std::optional<uint32_t> inviterOf(uint32_t inviteeUserId);
+    // The friends who bound the inviter's code, in the order they bound.
+    std::vector<Invitation> inviteesOf(uint32_t inviterUserId);
+    // Binds as bindInvitation does and grants the invitee's reward in the same transaction, so
+    // that a binding never exists without its reward; the reward's id, none when refused.
+    std::optional<int64_t> bindInvitationWithReward(uint32_t inviteeUserId, uint32_t inviterUserId,
+                                                    const std::string& rewardKind, int64_t roomCards);
 
     // Records the reward and credits its room cards in one step.
     std::optional<int64_t> grantReward(uint32_t userId, const std::string& kind, int64_t roomCards);
