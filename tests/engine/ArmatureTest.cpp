@@ -151,3 +151,49 @@ TEST_F(ArmatureTest, BadFilesRegisterNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packaged animations the client registers: each registers, and every image its movements
+// show is a frame of the sheets it loads.
+TEST(ArmatureShipped, PackagedAnimationsResolveTheirFrames) {
+    auto res = testsupport::packagedResourceDir();
+    if (!std::filesystem::exists(res / "animations")) GTEST_SKIP() << "packaged resources not built in " << res;
+    engine::FileUtils::getInstance()->reset();
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(res.string());
+    engine::FileUtils::getInstance()->addSearchPath("animations");
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    struct Case {
+        const char* file;
+        const char* armature;
+        std::vector<std::string> movements;
+    } cases[] = {
+        {"GameAnimations/TypeName2.ExportJson", "TypeName2", {"GameStart", "ting", "hu", "dianpao", "huangzhuang", "pen", "gang"}},
+        {"GameAnimations/ZH_WaitingPoint.ExportJson", "ZH_WaitingPoint", {"Animation1"}},
+        {"WeChat_Lroding/WeChat_Lroding.ExportJson", "WeChat_Lroding",
+         {"BRN_DiceA1", "BRN_DiceA2", "BRN_DiceA3", "BRN_DiceA4", "BRN_DiceA5", "BRN_DiceA6"}},
+        {"WeChat_Lroding/QE_Lording.ExportJson", "QE_Lording", {"Animation1"}},
+    };
+    auto* manager = ArmatureDataManager::getInstance();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(manager->addArmatureFileInfo(c.file)) << c.file;
+        EXPECT_EQ(armatureNameOfFile(c.file), c.armature);
+        const ArmatureData* data = manager->getArmatureData(c.armature);
+        ASSERT_NE(data, nullptr) << c.armature;
+        for (const auto& name : c.movements) {
+            const MovementData* movement = data->movement(name);
+            ASSERT_NE(movement, nullptr) << c.armature << " " << name;
+            for (const auto& frame : movement->frames) {
+                if (!frame.empty()) {
+                    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->hasSpriteFrame(frame)) << frame;
+                }
+            }
+        }
+    }
+    manager->clear();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::FileUtils::getInstance()->reset();
+}
+
+}  // namespace
