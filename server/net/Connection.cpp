@@ -101,11 +101,11 @@ void Connection::writeNext() {
     auto self = shared_from_this();
     asio::async_write(socket_, asio::buffer(writeQueue_.front()), [self](const asio::error_code& error, size_t) {
         self->writing_ = false;
+        self->writeQueue_.pop_front();
         if (error) {
             self->finish(error.message(), false);
             return;
         }
-        self->writeQueue_.pop_front();
         self->writeNext();
     });
 }
@@ -166,7 +166,8 @@ void Connection::finish(const std::string& reason, bool graceful) {
     if (graceful) {
         writeNext();
     } else {
-        writeQueue_.clear();
+        // The packet being written stays until its write completes: asio still reads its bytes.
+        writeQueue_.erase(writing_ ? std::next(writeQueue_.begin()) : writeQueue_.begin(), writeQueue_.end());
         closeSocket();
     }
     if (!finished_) {

@@ -108,6 +108,20 @@ inline void createTable(TestClient& client, const CMD_GF_CreateTable_QE& rule, u
     client.send(MDM_GF_PRIVATE, SUB_GF_CREATE_TABLE, bytes, robots ? sizeof bytes : sizeof rule);
 }
 
+// After a create or join: waits for the own seat, says the table scene is ready (as the
+// client does) and returns the table information that follows.
+inline std::optional<CMD_S_TableUserInfo> enterTable(TestClient& client) {
+    if (!client.waitFor(MDM_GR_USER, SUB_GR_USER_STATUS)) {
+        return std::nullopt;
+    }
+    client.sendRecord(MDM_GF_FRAME, SUB_GF_TABLE_READY, protocol::makeTableReady());
+    std::optional<Packet> info = client.waitFor(MDM_GF_GAME, SUB_S_TABLE_USER_INFO);
+    if (!info) {
+        return std::nullopt;
+    }
+    return info->as<CMD_S_TableUserInfo>();
+}
+
 // Logs on to a game server; true when the logon finished (1/100).
 inline bool logOnGame(TestClient& client, const server::store::IssuedAccount& account) {
     client.sendRecord(MDM_GR_LOGON, SUB_GR_LOGON_USERID, protocol::makeRoomLogon(account.account.userId, account.secret));

@@ -1,0 +1,69 @@
+// Live connections: the keep-alive probe and its answers, silent clients, and garbage.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/server/NetTestStack.h"
+
+namespace {
+
+using namespace nettest;
+
+constexpr int kProbeMs = 40;
+
+TEST(NetConnection, ALiveClientIsProbedAndEveryAnswerIsCounted) {
+    TestStack server([](server::net::StackOptions& o) { o.keepAlive.probeInterval = std::chrono::milliseconds(kProbeMs); });
+    TestClient client(server.gamePort());
+    client.send(MDM_GR_LOGON, SUB_GR_REQUEST_ROOM, "\0\0\0\0\0\0\0\0", 8);  // the first packet carries the key
+    ASSERT_TRUE(client.waitFor(MDM_GR_LOGON, SUB_GR_LOGON_SERVER));
+    client.waitUntil([](const Packet&) { return false; }, 20 * kProbeMs);
+    EXPECT_GE(client.probesAnswered(), 5u);
+    EXPECT_TRUE(client.connected());
+    const auto& stats = server.stack().keepAliveStats();
+    // The last probe may still be on its way back.
+    EXPECT_GE(stats.probesAnswered.load() + 1, stats.probesSent.load());
+    EXPECT_EQ(stats.probesMissed.load(), 0u);
+}
+
+TEST(NetConnection, AClientThatStopsAnsweringIsCountedAndClosed) {
+    TestStack server([](server::net::StackOptions& o) {
+        o.keepAlive.probeInterval = std::chrono::milliseconds(kProbeMs);
+        o.keepAlive.silentProbesBeforeClose = 4;
+    });
+    TestClient client(server.gamePort());
+    client.setAnswerProbes(false);
+    client.send(MDM_GR_LOGON, SUB_GR_REQUEST_ROOM, "\0\0\0\0\0\0\0\0", 8);
+    EXPECT_TRUE(client.waitClosed(40 * kProbeMs));
+    const auto& stats = server.stack().keepAliveStats();
+    EXPECT_GE(stats.probesMissed.load(), 2u);
+    EXPECT_EQ(stats.silentCloses.load(), 1u);
+}
+
+TEST(NetConnection, GarbageClosesTheConnectionWithALogLine) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"not our framing", {'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P'}},
+        {"size below a header", {0x66, 0x00, 0x04, 0x00, 1, 2, 3, 4}},
+        {"bad check code", {0x66, 0x55, 0x0C, 0x00, 1, 2, 3, 4, 0x78, 0x56, 0x34, 0x12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log(engine::LogLevel::Warning);
+        TestStack server;
+        TestClient client(server.loginPort());
+        client.sendRaw(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(client.waitClosed(3000));
+        // The log line is written on the loop's thread before the socket closes.
+        EXPECT_TRUE(log.contains("the client sent garbage"));
+        // The server goes on serving others.
+        TestClient other(server.loginPort());
+        uint8_t kind = protocol::plaza::REGISTER_GUEST_BYTE;
+        other.send(protocol::plaza::MDM_GP_LOGON, protocol::plaza::SUB_GP_REGISTER_GUEST, &kind, 1);
+        EXPECT_TRUE(other.waitFor(protocol::plaza::MDM_GP_LOGON, protocol::plaza::SUB_GP_LOGON_FINISH));
+    }
+}
+
+}  // namespace
