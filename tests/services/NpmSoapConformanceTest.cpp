@@ -1,0 +1,195 @@
+// The web-service client against an independent SOAP 1.1 implementation: the npm `soap` package
+// serves the client's WSDL on loopback and checks the credential header and the SOAPAction line
+// of every call (see tests/services/npm/soap-peer.js).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/system/ProtectedStore.h"
+#include "engine/system/UserDefault.h"
+#include "services/MallNetModule.h"
+#include "services/StoredWeChatLogin.h"
+#include "tests/services/ServiceTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using servicetest::describe;
+
+std::filesystem::path npmFolder() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "tests" / "npm-soap"; }
+
+// The node process of the peer, ended by its id at the end of the test.
+class NpmSoapPeer {
+public:
+    NpmSoapPeer() {
+        const auto modules = npmFolder() / "node_modules";
+        if (!std::filesystem::exists(modules / "soap" / "package.json")) {
+            problem_ = "the npm soap package is not installed in " + npmFolder().string() +
+                       " (the ctest fixture services_npm_soap_install puts it there)";
+            return;
+        }
+        int out[2];
+        if (::pipe(out) != 0) {
+            problem_ = "no pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string script = (testsupport::sourceDir() / "tests/services/npm/soap-peer.js").string();
+        const std::string nodePath = "NODE_PATH=" + modules.string();
+        std::vector<std::string> environment = {nodePath};
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::string(*entry).rfind("NODE_PATH=", 0) != 0) environment.emplace_back(*entry);
+        }
+        std::vector<char*> envp;
+        for (auto& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string node = "node";
+        std::vector<char*> argv = {node.data(), const_cast<char*>(script.c_str()), nullptr};
+        const int spawned = posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (spawned != 0) {
+            ::close(out[0]);
+            pid_ = -1;
+            problem_ = "node could not be started";
+            return;
+        }
+        readPort(out[0]);
+        ::close(out[0]);
+    }
+    ~NpmSoapPeer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    NpmSoapPeer(const NpmSoapPeer&) = delete;
+    NpmSoapPeer& operator=(const NpmSoapPeer&) = delete;
+
+    const std::string& problem() const { return problem_; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    void readPort(int fd) {
+        std::string line;
+        pollfd wait{fd, POLLIN, 0};
+        while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 15000) > 0) {
+            char buffer[256];
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got <= 0) break;
+            line.append(buffer, static_cast<size_t>(got));
+        }
+        const size_t colon = line.find(':');
+        port_ = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+        if (port_ <= 0) problem_ = "the peer did not report its port: " + line;
+    }
+
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string problem_;
+};
+
+class NpmSoapConformance : public servicetest::ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        ASSERT_EQ(peer_.problem(), "");
+        module_ = engine::makeRef<MallNetModule>(MallServiceConfig{peer_.url("/soap"), peer_.url("/pay"),
+                                                                   "http://tavuan.local/",
+                                                                   ServiceCredentials::fromBuildSettings()});
+    }
+
+    // Sends one call and returns its result dictionary in text form.
+    std::string call(const std::function<bool(MallNetCallback*)>& issue) {
+        bool done = false;
+        std::string result;
+        auto callback = engine::RefPtr<MallNetCallback>::adopt(MallNetCallback::createWithNoAutoRelease(
+            target_.get(), [&](engine::Ref*, ResultDictionary* dictionary) {
+                done = true;
+                result = describe(dictionary);
+            }));
+        if (!issue(callback.get())) return "not sent";
+        if (!servicetest::drainUntil([&] { return done; }, std::chrono::seconds(20))) return "no completion";
+        return result;
+    }
+
+    class Target : public engine::Ref {};
+    NpmSoapPeer peer_;
+    engine::RefPtr<MallNetModule> module_;
+    engine::RefPtr<Target> target_ = engine::makeRef<Target>();
+};
+
+TEST_F(NpmSoapConformance, MethodsWithAndWithoutParameters) {
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestWeChatShareMessage(cb, "130"); }),
+              R"({detail:"d",img:"i",title:"share 130",url:"u"})");
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestGetBindMode(cb); }), "{Content:true}");
+}
+
+TEST_F(NpmSoapConformance, SpecialCharactersArriveAsCharacters) {
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestGetBindReward1(cb, "1001", "a&b<c>\"d'e"); }),
+              R"({Messagee:"1001|a&b<c>"d'e",Retcode:1,cardnum:3})");
+}
+
+TEST_F(NpmSoapConformance, ThePaymentMethodGoesToThePaymentAddress) {
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->PriceInfoRequest(cb, "1301", "2"); }),
+              R"({Gold0:"6",Name0:"10张房卡",PriceCount:1,Subject0:"10"})");
+}
+
+TEST_F(NpmSoapConformance, AReplayRecordIsReadBack) {
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestRepInfo(cb, "1001", "pw", "123456789012", "654321", "2"); }),
+              R"({Messagee:"",Retcode:1,dataList:{GameNum:"123456789012",HandCard:"A:0:1:2:3,M:0:1:17:3",)"
+              R"(OutCard:"0:O:1,0:F:1:-1:0:0",PlayNum:"2",RoomNum:"654321"},userListSize:2,userList_0:{ChairID:"0",)"
+              R"(UserID:"1001",UserName:"甲<&>",WinScore:"-3",isCurrent:"1"},userList_1:{ChairID:"1",UserID:"2",)"
+              R"(UserName:"乙",WinScore:"3",isCurrent:"0"}})");
+}
+
+TEST_F(NpmSoapConformance, TheWeChatSignInStoresTheAccount) {
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestUserLoginWithWX(cb, "130", "0", "code-42"); }),
+              R"({Messagee:"",Password:"pw-code-42",Retcode:1,UserID:700007})");
+    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    EXPECT_EQ(stored.userID, 700007u);
+    EXPECT_EQ(stored.password, "pw-code-42");
+}
+
+TEST_F(NpmSoapConformance, WrongCredentialsGetAFaultAndNull) {
+    auto module = engine::makeRef<MallNetModule>(
+        MallServiceConfig{peer_.url("/soap"), peer_.url("/pay"), "http://tavuan.local/", {"tavuansoap", "wrong-password1"}});
+    module_ = module;
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestGetBindMode(cb); }), "null");
+}
+
+TEST_F(NpmSoapConformance, TheCommandLineCallStoresTheAccountInItsDataFolder) {
+    testsupport::TempDir data;
+    testsupport::writeFile(data / "GameCfg.xml", "<GameCfg><Android_Url>" + peer_.url("/soap") +
+                                                      "</Android_Url><Android_Pay_Url>" + peer_.url("/pay") +
+                                                      "</Android_Pay_Url><DefaultNamespace>http://tavuan.local/"
+                                                      "</DefaultNamespace></GameCfg>");
+    const std::string command = testsupport::cliPath().string() + " --config " + (data / "GameCfg.xml").string() +
+                                " --data " + data.str() + " soap UserLoginWithWX kindid=130 siteid=0 Code=abc";
+    const auto run = testsupport::runCommand(command);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{R"({"Messagee":"","Password":"***","Retcode":1,"UserID":700003})"}));
+    engine::UserDefault::getInstance()->setDirectory(data.str());
+    engine::ProtectedStore::getInstance()->setDirectory(data.str());
+    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    EXPECT_EQ(stored.userID, 700003u);
+    EXPECT_EQ(stored.password, "pw-abc");
+
+    const auto mode = testsupport::runCommand(testsupport::cliPath().string() + " --config " +
+                                                 (data / "GameCfg.xml").string() + " --data " + data.str() +
+                                                 " soap GetBindMode 2>/dev/null");
+    EXPECT_EQ(mode.exitCode, 0);
+    EXPECT_EQ(mode.lines, (std::vector<std::string>{R"({"Content":true})"}));
+}
+
+}  // namespace
