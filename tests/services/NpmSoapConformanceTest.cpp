@@ -2,21 +2,16 @@
 // serves the client's WSDL on loopback and checks the credential header and the SOAPAction line
 // of every call (see tests/services/npm/soap-peer.js).
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "services/MallNetModule.h"
 #include "services/StoredWeChatLogin.h"
+#include "tests/services/ChildProcess.h"
 #include "tests/services/ServiceTestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -24,7 +19,7 @@ using servicetest::describe;
 
 std::filesystem::path npmFolder() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "tests" / "npm-soap"; }
 
-// The node process of the peer, ended by its id at the end of the test.
+// The node process of the peer.
 class NpmSoapPeer {
 public:
     NpmSoapPeer() {
@@ -34,67 +29,22 @@ public:
                        " (the ctest fixture services_npm_soap_install puts it there)";
             return;
         }
-        int out[2];
-        if (::pipe(out) != 0) {
-            problem_ = "no pipe";
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = (testsupport::sourceDir() / "tests/services/npm/soap-peer.js").string();
-        const std::string nodePath = "NODE_PATH=" + modules.string();
-        std::vector<std::string> environment = {nodePath};
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (std::string(*entry).rfind("NODE_PATH=", 0) != 0) environment.emplace_back(*entry);
-        }
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string node = "node";
-        std::vector<char*> argv = {node.data(), const_cast<char*>(script.c_str()), nullptr};
-        const int spawned = posix_spawnp(&pid_, "node", &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (spawned != 0) {
-            ::close(out[0]);
-            pid_ = -1;
-            problem_ = "node could not be started";
-            return;
-        }
-        readPort(out[0]);
-        ::close(out[0]);
-    }
-    ~NpmSoapPeer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    NpmSoapPeer(const NpmSoapPeer&) = delete;
-    NpmSoapPeer& operator=(const NpmSoapPeer&) = delete;
-
-    const std::string& problem() const { return problem_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    void readPort(int fd) {
-        std::string line;
-        pollfd wait{fd, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 15000) > 0) {
-            char buffer[256];
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got <= 0) break;
-            line.append(buffer, static_cast<size_t>(got));
-        }
+        process_ = std::make_unique<servicetest::ChildProcess>(
+            std::vector<std::string>{"node", (testsupport::sourceDir() / "tests/services/npm/soap-peer.js").string()},
+            std::vector<std::string>{"NODE_PATH=" + modules.string()});
+        problem_ = process_->problem();
+        if (!problem_.empty()) return;
+        const std::string line = process_->readLine(15000);
         const size_t colon = line.find(':');
         port_ = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
         if (port_ <= 0) problem_ = "the peer did not report its port: " + line;
     }
 
-    pid_t pid_ = -1;
+    const std::string& problem() const { return problem_; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    std::unique_ptr<servicetest::ChildProcess> process_;
     int port_ = 0;
     std::string problem_;
 };
