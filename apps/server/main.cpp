@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         server::net::ClientConfigValues values;
         values.host = options.host;
         values.loginPort = stack.loginPort();
+        values.webPort = stack.webPort();
         std::string error;
         if (!server::net::writeClientConfig(options.clientConfigFile, values, &error)) {
             std::cerr << "tavuan-server: " << error << "\n";

@@ -6,7 +6,7 @@ namespace server::net {
 
 Listener::Listener(asio::io_context& io, CommandHandler& handler, const KeepAliveSettings& keepAlive,
                    KeepAliveStats& stats)
-    : io_(io), acceptor_(io), handler_(handler), keepAlive_(keepAlive), stats_(stats) {}
+    : acceptor_(io), handler_(handler), keepAlive_(keepAlive), stats_(stats) {}
 
 bool Listener::open(const std::string& host, uint16_t port) {
     asio::error_code error;

@@ -27,7 +27,6 @@ public:
 private:
     void acceptNext();
 
-    asio::io_context& io_;
     asio::ip::tcp::acceptor acceptor_;
     CommandHandler& handler_;
     KeepAliveSettings keepAlive_;

@@ -77,6 +77,16 @@ std::optional<std::string> ServerStack::open() {
         games_.push_back(std::move(game));
         gameListeners_.push_back(std::move(listener));
     }
+    web::WebSettings webSettings;
+    webSettings.dataDir = options_.dataDir;
+    web_ = std::make_unique<web::WebService>(store_, webSettings);
+    if (std::optional<std::string> problem = web_->start(options_.host, options_.webPort)) {
+        loginListener_->stop();
+        for (auto& open : gameListeners_) {
+            open->stop();
+        }
+        return "web service: " + *problem;
+    }
     work_.emplace(asio::make_work_guard(io_));
     ENGINE_LOG_INFO("server stack: %s", portsJson().c_str());
     return std::nullopt;
@@ -87,7 +97,7 @@ std::string ServerStack::portsJson() const {
     for (size_t i = 0; i < gamePorts_.size(); ++i) {
         json += (i ? "," : "") + std::to_string(gamePorts_[i]);
     }
-    return json + "]}";
+    return json + "],\"web_port\":" + std::to_string(webPort()) + "}";
 }
 
 void ServerStack::run() { io_.run(); }
@@ -115,6 +125,9 @@ void ServerStack::shutDown() {
     }
     for (auto& listener : gameListeners_) {
         listener->stop(true);
+    }
+    if (web_) {
+        web_->stop();
     }
     work_.reset();
     auto timer = std::make_shared<asio::steady_timer>(io_, kFlushGrace);

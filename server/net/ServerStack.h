@@ -20,6 +20,7 @@
 #include "server/net/StackOptions.h"
 #include "server/net/SteadyClock.h"
 #include "server/store/Store.h"
+#include "server/web/WebService.h"
 
 namespace server::net {
 
@@ -44,7 +45,8 @@ public:
 
     uint16_t loginPort() const { return loginPort_; }
     std::vector<uint16_t> gamePorts() const { return gamePorts_; }
-    // {"login_port":N,"game_ports":[...]} on one line.
+    uint16_t webPort() const { return web_ ? web_->port() : 0; }
+    // {"login_port":N,"game_ports":[...],"web_port":N} on one line.
     std::string portsJson() const;
 
     asio::io_context& io() { return io_; }
@@ -80,6 +82,7 @@ private:
     std::vector<std::unique_ptr<GameServer>> games_;
     std::unique_ptr<Listener> loginListener_;
     std::vector<std::unique_ptr<Listener>> gameListeners_;
+    std::unique_ptr<web::WebService> web_;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::thread thread_;
     uint16_t loginPort_ = 0;

@@ -9,7 +9,7 @@ namespace server::net {
 
 const char* const kStackUsage =
     "usage: tavuan-server --data DIR [--host 127.0.0.1] [--login-port N] [--game-servers K]\n"
-    "                     [--game-port N] [--seed S] [--write-client-config FILE] [--wall FILE]\n"
+    "                     [--game-port N] [--web-port N] [--seed S] [--write-client-config FILE] [--wall FILE]\n"
     "                     [--features recharge,redpackets,share,voice|none] [--robot-wait-ms N]\n"
     "                     [--claim-timeout-ms N] [--vote-seconds N] [--close-delay-ms N]\n"
     "                     [--room-cards N] [--probe-interval-ms N]\n"
@@ -78,6 +78,9 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
         } else if (name == "--game-port") {
             if (!integer(0, 65535)) return bad;
             options.firstGamePort = static_cast<uint16_t>(number);
+        } else if (name == "--web-port") {
+            if (!integer(0, 65535)) return bad;
+            options.webPort = static_cast<uint16_t>(number);
         } else if (name == "--game-servers") {
             if (!integer(1, 16)) return bad;
             options.gameServers = static_cast<int>(number);

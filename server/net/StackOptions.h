@@ -17,6 +17,7 @@ struct StackOptions {
     std::string host = "127.0.0.1";
     uint16_t loginPort = 7601;  // the port the client's login connection uses
     uint16_t firstGamePort = 0;  // 0: free ports; otherwise consecutive ports from here
+    uint16_t webPort = 7610;     // the web service (SOAP, payment, head pictures, voice clips)
     int gameServers = 1;
     uint64_t seed = 0;  // 0: a random seed
     std::string clientConfigFile;

@@ -26,6 +26,7 @@ public:
     explicit TestStack(const std::function<void(server::net::StackOptions&)>& adjust = {}) {
         options_.dataDir = dir_.path() / "data";
         options_.loginPort = 0;
+        options_.webPort = 0;
         options_.seed = 7;
         options_.table.robotFillAfterMs = -1;
         options_.table.claimTimeoutMs = 2000;
