@@ -44,9 +44,9 @@ std::string notationOf(const rules::CardIndexArray& counts) {
     return text.empty() ? "-" : text;
 }
 
-std::vector<rules::tagWeaveItem> meldsOf(const std::string& spec) {
+std::vector<rules::tagWeaveItem> meldsOf(const std::string& list) {
     std::vector<rules::tagWeaveItem> melds;
-    std::istringstream in(spec);
+    std::istringstream in(list);
     std::string item;
     while (in >> item) {
         rules::tagWeaveItem meld;

@@ -12,6 +12,6 @@ std::vector<uint8_t> tilesOf(const std::string& notation);
 rules::CardIndexArray countsOf(const std::string& notation);
 std::string notationOf(const rules::CardIndexArray& counts);
 // Melds as "P:05 G:11" (peng, gang) with their centre tile values.
-std::vector<rules::tagWeaveItem> meldsOf(const std::string& spec);
+std::vector<rules::tagWeaveItem> meldsOf(const std::string& list);
 
 }  // namespace rulestest
