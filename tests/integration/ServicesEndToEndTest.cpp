@@ -13,6 +13,7 @@
 #include "app/AppData.h"
 #include "app/GameCfg.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/system/HttpClient.h"
 #include "services/AppDataWebService.h"
 #include "services/LoadWXImg.h"
 #include "services/MallNetModule.h"
@@ -45,6 +46,13 @@ protected:
         web_ = "http://127.0.0.1:" + std::to_string(ports_.web);
         module_ = engine::makeRef<MallNetModule>(MallServiceConfig{web_ + "/soap", web_ + "/pay", "http://tavuan.local/",
                                                                    ServiceCredentials::fromBuildSettings()});
+    }
+
+    void TearDown() override {
+        // Idle connections of the HTTP client would hold the stack's shutdown until they time out.
+        engine::HttpClient::destroyInstance();
+        stack_.reset();
+        ServiceFixture::TearDown();
     }
 
     // One call through a module request operation; its result dictionary.
