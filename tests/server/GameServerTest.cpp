@@ -2,6 +2,8 @@
 // dissolving, the room-card charge, chat, and actions the server must not believe.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/server/NetTestStack.h"
 
 namespace {
@@ -157,6 +159,34 @@ TEST(GameServer, TheOwnerPaysWhenTheFirstRoundStartsAndChatReachesTheSeats) {
     EXPECT_EQ(chat->payload.size(), sizeof(CMD_S_User_QuYu));
     EXPECT_EQ(chat->as<CMD_S_User_QuYu>().wChairID, bot.chair());
     EXPECT_EQ(chat->as<CMD_S_User_QuYu>().cbQuYuIndex, 7);
+}
+
+TEST(GameServer, RobotsFillTheEmptySeatsAfterTheConfiguredWait) {
+    TestStack server([](server::net::StackOptions& o) { o.table.robotFillAfterMs = 300; });
+    auto owner = server.guest();
+    TestClient client(server.gamePort());
+    ASSERT_TRUE(logOnGame(client, owner));
+    createTable(client, ruleRecord(0, 4, 0), 0);
+    auto info = enterTable(client);
+    ASSERT_TRUE(info);
+    // The waiting notice counts down to the robots.
+    EXPECT_EQ(info->dwCountdown, 1u);
+    WireBot bot(client, owner.account.userId);
+    std::set<uint32_t> robots;
+    ASSERT_TRUE(bot.playUntil(
+        [&](const Packet& p) {
+            if (p.is(MDM_GR_USER, SUB_GR_USER_COME)) {
+                auto user = p.as<_tagPhoneUserInfoHead>();
+                EXPECT_NE(user.wTableID, 0xFFFF);
+                EXPECT_GE(user.wChairID, 1);
+                EXPECT_LE(user.wChairID, 3);
+                EXPECT_EQ(protocol::gbkFieldToUtf8(user.szNickName).rfind("机器人", 0), 0u);
+                robots.insert(user.dwUserID);
+            }
+            return p.is(MDM_GF_GAME, SUB_S_CHIP);
+        },
+        5000));
+    EXPECT_EQ(robots.size(), 3u);
 }
 
 TEST(GameServer, IllegalMovesAreRefusedAndLoggedNotApplied) {
