@@ -158,8 +158,10 @@ std::string xmlEscaped(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
+            // A raw carriage return would be read back as a line feed.
+            case '\r': out += "&#13;"; break;
             default:
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') {
                     out += c;
                 }
                 break;

@@ -107,7 +107,7 @@ TEST(SoapEnvelope, RefusesWhatIsNotAnEnvelopeItUnderstands) {
 }
 
 TEST(SoapEnvelope, AResponseCarriesTheTextBackUnchangedAsTheClientExtractsIt) {
-    const std::string texts[] = {"{\"Retcode\":1,\"Messagee\":\"<&>\\\"'\"}", "中文 ]]> text", " spaced \n lines "};
+    const std::string texts[] = {"{\"Retcode\":1,\"Messagee\":\"<&>\\\"'\"}", "中文 ]]> text", " spaced \r\n lines \r"};
     for (const std::string& text : texts) {
         std::string response = server::web::soapResponse("GetShareInfo", "http://tavuan.local/", text);
         EXPECT_EQ(webtest::resultText(response), text);

@@ -128,7 +128,8 @@ TEST_F(WebInvitation, ProgressListsFriendsWithEncodedNamesTheRewardsAndTheOwnCod
     EXPECT_TRUE(Json::flagOf(info, "showbind"));
     EXPECT_FALSE(Json::flagOf(info, "played"));
 
-    const rapidjson::Value& bound = progress(friendB).root()["userinfo"];
+    Json boundJson = progress(friendB);
+    const rapidjson::Value& bound = boundJson.root()["userinfo"];
     EXPECT_FALSE(Json::flagOf(bound, "showbind"));
     EXPECT_EQ(Json::intOf(bound, "codeid"), inviter.userId);
     EXPECT_EQ(bound["friList"].Size(), 0u);
@@ -149,7 +150,8 @@ TEST_F(WebInvitation, EveryRewardIsClaimedOnceAndPlayingEarnsMore) {
     EXPECT_EQ(stack.cardsOf(inviter.userId), 14);
 
     plays(friendB);
-    const rapidjson::Value& info = progress(inviter).root()["userinfo"];
+    Json after = progress(inviter);
+    const rapidjson::Value& info = after.root()["userinfo"];
     EXPECT_EQ(Json::intOf(info, "overnum"), 5);
     EXPECT_EQ(Json::intOf(info, "cardnum"), 4);
     EXPECT_TRUE(Json::flagOf(info["friList"][0], "played"));
