@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,13 +14,23 @@
 
 namespace {
 
+std::filesystem::path& folder() {
+    static std::filesystem::path path;
+    return path;
+}
+
 bool prepare() {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
-    char folder[] = "/tmp/fuzz-json-results-XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::UserDefault::getInstance()->setDirectory(folder);
-    engine::ProtectedStore::getInstance()->setDirectory(folder);
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-json-results-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder() = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder(), ignored);
+    });
+    engine::FileUtils::getInstance()->setWritablePath(pattern);
+    engine::UserDefault::getInstance()->setDirectory(pattern);
+    engine::ProtectedStore::getInstance()->setDirectory(pattern);
     return true;
 }
 
