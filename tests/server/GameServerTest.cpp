@@ -189,6 +189,51 @@ TEST(GameServer, RobotsFillTheEmptySeatsAfterTheConfiguredWait) {
     EXPECT_EQ(robots.size(), 3u);
 }
 
+TEST(GameServer, EveryEntryGetsTheSceneOfTheTablesState) {
+    TestStack server;
+    auto owner = server.guest();
+    TestClient client(server.gamePort());
+    ASSERT_TRUE(logOnGame(client, owner));
+    createTable(client, ruleRecord(0, 4, 0), 3);
+    WireBot bot(client, owner.account.userId);
+    auto enter = [&](uint8_t status, size_t size) {
+        client.sendRecord(MDM_GF_FRAME, SUB_GF_TABLE_READY, protocol::makeTableReady());
+        auto option = client.waitFor(MDM_GF_FRAME, SUB_GF_OPTION);
+        EXPECT_TRUE(option);
+        EXPECT_EQ(option ? option->as<CMD_GF_SceneStatus>().cbGameStatus : 0xFF, status);
+        auto scene = client.waitFor(MDM_GF_FRAME, SUB_GF_SCENE);
+        EXPECT_TRUE(scene);
+        EXPECT_EQ(scene ? scene->payload.size() : 0u, size);
+        return scene;
+    };
+    // The pao stage: the robots have chosen, this chair not yet.
+    ASSERT_TRUE(client.waitUntil([&](const Packet& p) {
+        if (p.is(MDM_GF_GAME, SUB_S_CHIP)) return true;
+        bot.onPacket(p);
+        return false;
+    }));
+    auto chip = enter(GS_CHIP, sizeof(CMD_S_StatusChip));
+    ASSERT_TRUE(chip);
+    auto status = chip->as<CMD_S_StatusChip>();
+    for (uint16_t chair = 0; chair < 4; ++chair) {
+        EXPECT_EQ(status.cbPaoChosen[chair] != 0, chair != bot.chair()) << chair;
+    }
+    // Between rounds: the round ended and this chair is not yet ready.
+    client.sendRecord(MDM_GF_GAME, SUB_C_CHIP, protocol::makeChip(1, 1));
+    ASSERT_TRUE(client.waitUntil([&](const Packet& p) {
+        if (p.is(MDM_GF_GAME, SUB_S_GAME_END)) return true;
+        bot.onPacket(p);
+        return false;
+    }, 20000));
+    auto end = enter(GS_END, sizeof(CMD_S_StatusEnd));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->as<CMD_S_StatusEnd>().cbFirstPao[bot.chair()], 1);
+    EXPECT_EQ(end->as<CMD_S_StatusEnd>().cbSecondPao[bot.chair()], 1);
+    auto ready = client.waitFor(MDM_GF_GAME, SUB_S_READY_PLAY);
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->as<TAVU_CMD_S_ReadyPlay>().cbReady[bot.chair()], 0);
+}
+
 TEST(GameServer, IllegalMovesAreRefusedAndLoggedNotApplied) {
     TestStack server;
     auto owner = server.guest();
