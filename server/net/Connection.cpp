@@ -55,7 +55,9 @@ void Connection::onRead(const asio::error_code& error, size_t size) {
         if (command.command.wMainCmdID == ::net::kTransportMainCmd) {
             if (command.command.wSubCmdID == ::net::kKeepAliveSubCmd && probeOutstanding_) {
                 probeOutstanding_ = false;
-                ++stats_.probesAnswered;
+                stats_.answered(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - probeSentAt_)
+                                    .count());
             }
             continue;
         }
@@ -134,6 +136,7 @@ void Connection::probe() {
     // Until the client's first packet there is no key to encipher with: nothing can be sent.
     if (guard_.codec().hasConnectionKey()) {
         probeOutstanding_ = true;
+        probeSentAt_ = std::chrono::steady_clock::now();
         ++stats_.probesSent;
         send(emptyPacket(::net::kTransportMainCmd, ::net::kKeepAliveSubCmd));
     }

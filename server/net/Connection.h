@@ -57,6 +57,7 @@ private:
     bool socketClosed_ = false;
     bool finished_ = false;     // onClosed delivered
     bool probeOutstanding_ = false;
+    std::chrono::steady_clock::time_point probeSentAt_;
     int silentProbes_ = 0;
     bool heardSinceProbe_ = false;
 };

@@ -21,6 +21,15 @@ struct KeepAliveStats {
     std::atomic<uint64_t> probesMissed{0};
     // Connections closed because the client stayed silent.
     std::atomic<uint64_t> silentCloses{0};
+    // The slowest answer seen, from sending the probe to reading its answer.
+    std::atomic<int64_t> slowestAnswerMs{0};
+
+    void answered(int64_t ms) {
+        ++probesAnswered;
+        int64_t seen = slowestAnswerMs.load();
+        while (ms > seen && !slowestAnswerMs.compare_exchange_weak(seen, ms)) {
+        }
+    }
 };
 
 }  // namespace server::net

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "tests/server/NetTestStack.h"
@@ -60,6 +61,58 @@ bool pumpUntil(std::vector<LoadClient>& clients, const std::function<void(LoadCl
     return true;
 }
 
+// The clients of some whole tables, driven by one thread from logon to the end of the hold.
+struct TableGroup {
+    std::vector<LoadClient> clients;
+    std::string failure;
+    int roundsEnded = 0;
+};
+
+void runGroup(TableGroup& group, uint16_t port, Clock::time_point holdUntil) {
+    int loggedOn = 0;
+    int roomsKnown = 0;
+    auto react = [&](LoadClient& c, const Packet& p) {
+        if (p.is(MDM_GR_LOGON, SUB_GR_LOGON_FINISH)) {
+            c.loggedOn = true;
+            ++loggedOn;
+        }
+        if (p.is(MDM_GF_GAME, SUB_S_TABLE_USER_INFO) && c.room == 0) {
+            c.room = p.as<CMD_S_TableUserInfo>().dwTableID;
+            ++roomsKnown;
+        }
+        if (p.is(MDM_GF_GAME, SUB_S_GAME_END)) ++group.roundsEnded;
+        c.bot->onPacket(p);
+    };
+    std::vector<LoadClient>& clients = group.clients;
+    const int players = static_cast<int>(clients.size());
+    for (LoadClient& c : clients) {
+        c.client = std::make_unique<TestClient>(port);
+        c.bot = std::make_unique<WireBot>(*c.client, c.account.account.userId);
+        c.client->sendRecord(MDM_GR_LOGON, SUB_GR_LOGON_USERID,
+                             protocol::makeRoomLogon(c.account.account.userId, c.account.secret));
+    }
+    if (!pumpUntil(clients, react, [&] { return loggedOn == players; }, std::chrono::seconds(60))) {
+        group.failure = "not every client logged on";
+        return;
+    }
+    for (int t = 0; t < players / 4; ++t) createTable(*clients[t * 4].client, ruleRecord(t % 2, 8, 0), 0);
+    if (!pumpUntil(clients, react, [&] { return roomsKnown >= players / 4; }, std::chrono::seconds(60))) {
+        group.failure = "not every table was created";
+        return;
+    }
+    for (int t = 0; t < players / 4; ++t) {
+        for (int seat = 1; seat < 4; ++seat) {
+            clients[t * 4 + seat].client->sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE,
+                                                     protocol::makeJoinTable(clients[t * 4].room));
+        }
+    }
+    if (!pumpUntil(clients, react, [&] { return roomsKnown >= players; }, std::chrono::seconds(60))) {
+        group.failure = "not every client joined its table";
+        return;
+    }
+    pumpUntil(clients, react, [&] { return Clock::now() >= holdUntil; }, std::chrono::seconds(180));
+}
+
 TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
     const int tables = envNumber("TAVUAN_LOAD_TABLES", 8, 1, 500);
     const int seconds = envNumber("TAVUAN_LOAD_SECONDS", 2, 1, 120);
@@ -80,58 +133,42 @@ TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
         for (int i = 0; i < players; ++i) made.push_back(*server.stack().store().accounts().registerGuest("load"));
         return made;
     });
-    std::vector<LoadClient> clients(players);
+    // Whole tables per client thread, so that the clients' side is not what is measured.
+    const int threads = std::min(tables, 4);
+    std::vector<TableGroup> groups(threads);
     for (int i = 0; i < players; ++i) {
-        clients[i].account = accounts[i];
-        clients[i].client = std::make_unique<TestClient>(server.gamePort());
-        ASSERT_TRUE(clients[i].client->connected());
-        clients[i].bot = std::make_unique<WireBot>(*clients[i].client, accounts[i].account.userId);
-        clients[i].client->sendRecord(MDM_GR_LOGON, SUB_GR_LOGON_USERID,
-                                      protocol::makeRoomLogon(accounts[i].account.userId, accounts[i].secret));
+        LoadClient client;
+        client.account = accounts[i];
+        groups[(i / 4) % threads].clients.push_back(std::move(client));
     }
-    int loggedOn = 0;
-    int roomsKnown = 0;
-    int roundsEnded = 0;
-    auto react = [&](LoadClient& c, const Packet& p) {
-        if (p.is(MDM_GR_LOGON, SUB_GR_LOGON_FINISH)) {
-            c.loggedOn = true;
-            ++loggedOn;
-        }
-        if (p.is(MDM_GF_GAME, SUB_S_TABLE_USER_INFO) && c.room == 0) {
-            c.room = p.as<CMD_S_TableUserInfo>().dwTableID;
-            ++roomsKnown;
-        }
-        if (p.is(MDM_GF_GAME, SUB_S_GAME_END)) ++roundsEnded;
-        c.bot->onPacket(p);
-    };
-    ASSERT_TRUE(pumpUntil(clients, react, [&] { return loggedOn == players; }, std::chrono::seconds(60)));
-    for (int t = 0; t < tables; ++t) createTable(*clients[t * 4].client, ruleRecord(t % 2, 8, 0), 0);
-    ASSERT_TRUE(pumpUntil(clients, react, [&] { return roomsKnown >= tables; }, std::chrono::seconds(60)));
-    for (int t = 0; t < tables; ++t) {
-        for (int seat = 1; seat < 4; ++seat) {
-            clients[t * 4 + seat].client->sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE,
-                                                     protocol::makeJoinTable(clients[t * 4].room));
-        }
-    }
-    ASSERT_TRUE(pumpUntil(clients, react, [&] { return roomsKnown >= players; }, std::chrono::seconds(60)));
-
     const auto& stats = server.stack().keepAliveStats();
-    const uint64_t answeredBefore = stats.probesAnswered.load();
-    const auto holdUntil = Clock::now() + std::chrono::seconds(seconds);
-    pumpUntil(clients, react, [&] { return Clock::now() >= holdUntil; }, std::chrono::seconds(seconds + 5));
+    // Setting up takes a few seconds at the full size; the hold starts when every table is full.
+    const auto holdUntil = Clock::now() + std::chrono::seconds(seconds) + std::chrono::milliseconds(players * 5);
+    std::vector<std::thread> workers;
+    for (TableGroup& group : groups) {
+        workers.emplace_back([&group, &server, holdUntil] { runGroup(group, server.gamePort(), holdUntil); });
+    }
+    for (std::thread& worker : workers) worker.join();
 
-    for (auto& c : clients) EXPECT_TRUE(c.client->connected());
-    EXPECT_EQ(server.stack().call<size_t>([&] { return server.stack().gameServer(0).tableCount(); }),
-              static_cast<size_t>(tables));
+    int roundsEnded = 0;
+    for (TableGroup& group : groups) {
+        EXPECT_EQ(group.failure, "");
+        roundsEnded += group.roundsEnded;
+        for (auto& c : group.clients) EXPECT_TRUE(c.client && c.client->connected());
+    }
+    EXPECT_EQ(server.tableCount(), static_cast<size_t>(tables));
     EXPECT_EQ(server.stack().call<size_t>([&] { return server.stack().openConnections(); }), static_cast<size_t>(players));
     EXPECT_EQ(stats.probesMissed.load(), 0u);
     EXPECT_EQ(stats.silentCloses.load(), 0u);
-    const uint64_t answered = stats.probesAnswered.load() - answeredBefore;
-    // Every connection is probed about once per interval while the tables play.
-    EXPECT_GE(answered, static_cast<uint64_t>(players) * (seconds * 1000 / probe.count() - 1));
+    // Every probe was answered before the next one was due, and every client answered some.
+    const uint64_t answered = stats.probesAnswered.load();
+    EXPECT_GE(answered, static_cast<uint64_t>(players) * seconds / 2);
+    EXPECT_LT(stats.slowestAnswerMs.load(), probe.count());
     EXPECT_GT(roundsEnded, 0);
-    std::printf("load: %d tables, %d clients, %d s: %llu probes answered, %llu missed, %d round results delivered\n",
+    std::printf("load: %d tables, %d clients, %d s held: %llu probes answered (slowest %lld ms), %llu missed, "
+                "%d round results delivered\n",
                 tables, players, seconds, static_cast<unsigned long long>(answered),
+                static_cast<long long>(stats.slowestAnswerMs.load()),
                 static_cast<unsigned long long>(stats.probesMissed.load()), roundsEnded);
 }
 
