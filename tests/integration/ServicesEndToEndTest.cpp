@@ -18,12 +18,19 @@
 #include "services/LoadWXImg.h"
 #include "services/MallNetModule.h"
 #include "services/WebServiceEvents.h"
+#include "services/WebServiceScreens.h"
 #include "tests/services/ChildProcess.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace {
 
 using servicetest::describe;
+
+class RecordingEntryScreen : public EntryScreenReceiver {
+public:
+    void showLoginAnnouncement(ResultDictionary* notice) override { announcements.push_back(describe(notice)); }
+    std::vector<std::string> announcements;
+};
 
 struct StackPorts {
     int login = 0;
@@ -112,11 +119,15 @@ TEST_F(ServicesEndToEnd, EveryIssuedMethod) {
         servicetest::drainUntil([&] { return module_->pendingCount() == 0; }, std::chrono::seconds(20));
         return posted.size() > before;
     };
+    RecordingEntryScreen entry;
+    WebServiceScreens::instance().setEntryScreen(&entry);
     EXPECT_TRUE(session->sendMobileReg());
     EXPECT_TRUE(session->GetLoginAnnouncement());
     EXPECT_TRUE(session->SendBuyRoomCardInfo());
     ASSERT_TRUE(servicetest::drainUntil([&] { return module_->pendingCount() == 0; }, std::chrono::seconds(20)));
     EXPECT_FALSE(session->getBuyRoomCard().empty()) << "the purchase contacts arrive in the session state";
+    ASSERT_EQ(entry.announcements.size(), 1u);
+    EXPECT_NE(entry.announcements[0].find("isShow:"), std::string::npos) << entry.announcements[0];
 
     EXPECT_TRUE(issue([&] { return session->SendRequestWeChatShareInfo(); }));
     EXPECT_NE(posted[GET_WECHAT_SHARE_INFO_EVENT], "null");
