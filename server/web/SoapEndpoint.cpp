@@ -28,7 +28,7 @@ HttpAnswer answerSoapCall(ServiceContext& context, Endpoint endpoint, std::strin
     bool userOk = sameSecret(request->user, context.settings.serviceUser);
     bool passwordOk = sameSecret(request->password, context.settings.servicePassword);
     if (!request->hasCredentials || !userOk || !passwordOk) {
-        ENGINE_LOG_WARN("web: %s refused: wrong service credentials", request->method.c_str());
+        ENGINE_LOG_WARN("web: %.64s refused: wrong service credentials", request->method.c_str());
         return fault("soap:Client", "the service credentials are wrong");
     }
     const MethodSpec* method = findMethod(request->method, endpoint);
