@@ -77,7 +77,7 @@ TEST(GameServer, ARoomRequestNamesTheServerThatHostsTheRoom) {
     }
 }
 
-TEST(GameServer, DissolvingBeforeTheFirstRoundChargesNothingAndClosesTheTable) {
+TEST(GameServer, ChatReachesTheTableAndDissolvingBeforeTheFirstRoundChargesNothing) {
     TestStack server;
     auto owner = server.guest();
     auto guest = server.guest();
@@ -98,6 +98,20 @@ TEST(GameServer, DissolvingBeforeTheFirstRoundChargesNothingAndClosesTheTable) {
     });
     ASSERT_TRUE(arrived);
     EXPECT_EQ(arrived->as<_tagPhoneUserInfoHead>().wChairID, 1);
+
+    // A voice clip is announced to the others only; a quick-chat phrase to everyone.
+    a.sendRecord(MDM_GF_GAME, SUB_C_VOICE_CHAT, protocol::makeVoiceChat("clip-0001.amr"));
+    a.sendRecord(MDM_GF_GAME, SUB_C_QUYU, protocol::makeQuYu(3));
+    auto voice = b.waitFor(MDM_GF_GAME, SUB_S_VOICE_CHAT);
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->as<CMD_S_VoiceChat>().wChairID, 0);
+    EXPECT_EQ(protocol::fieldBytes(voice->as<CMD_S_VoiceChat>().szVoiceFile), "clip-0001.amr");
+    ASSERT_TRUE(b.waitFor(MDM_GF_GAME, SUB_S_QUYU));
+    auto ownEcho = a.waitUntil([](const Packet& p) {
+        EXPECT_FALSE(p.is(MDM_GF_GAME, SUB_S_VOICE_CHAT)) << "the speaker got its own clip";
+        return p.is(MDM_GF_GAME, SUB_S_QUYU);
+    });
+    ASSERT_TRUE(ownEcho);
 
     // Only the owner dissolves.
     b.send(MDM_GF_GAME, SUB_C_DISSOLVE_TABLE);
@@ -159,6 +173,61 @@ TEST(GameServer, TheOwnerPaysWhenTheFirstRoundStartsAndChatReachesTheSeats) {
     EXPECT_EQ(chat->payload.size(), sizeof(CMD_S_User_QuYu));
     EXPECT_EQ(chat->as<CMD_S_User_QuYu>().wChairID, bot.chair());
     EXPECT_EQ(chat->as<CMD_S_User_QuYu>().cbQuYuIndex, 7);
+}
+
+TEST(GameServer, AnOwnerWhoCannotPayWhenTheMatchBeginsLosesTheRoomBeforeTheDeal) {
+    TestStack server;
+    auto owner = server.guest();
+    TestClient client(server.gamePort());
+    ASSERT_TRUE(logOnGame(client, owner));
+    createTable(client, ruleRecord(1, 4, 0), 3);
+    ASSERT_TRUE(client.waitFor(MDM_GR_USER, SUB_GR_USER_STATUS));
+    // The cards go elsewhere between creating the room and its first round.
+    ASSERT_TRUE(server.stack().call<bool>(
+        [&] { return server.stack().store().accounts().adjustRoomCards(owner.account.userId, -10).has_value(); }));
+    client.sendRecord(MDM_GF_FRAME, SUB_GF_TABLE_READY, protocol::makeTableReady());
+    client.send(MDM_GF_FRAME, SUB_GF_USER_READY);
+    std::vector<Packet> seen;
+    auto closed = client.waitUntil([&](const Packet& p) {
+        seen.push_back(p);
+        return p.is(MDM_GF_FRAME, SUB_GF_MESSAGE);
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->as<_CMD_GF_Message>().wMessageType & SMT_CLOSE_GAME);
+    for (const Packet& p : seen) {
+        EXPECT_FALSE(p.is(MDM_GF_GAME, SUB_S_GAME_START)) << "the round was dealt to the seats";
+    }
+    EXPECT_EQ(server.roomCards(owner.account.userId), 0);
+}
+
+TEST(GameServer, AGuestWhoDropsBeforeTheFirstRoundLeavesTheSeat) {
+    TestStack server;
+    auto owner = server.guest();
+    auto guest = server.guest();
+    TestClient a(server.gamePort());
+    ASSERT_TRUE(logOnGame(a, owner));
+    createTable(a, ruleRecord(0, 4, 0), 0);
+    auto info = enterTable(a);
+    ASSERT_TRUE(info);
+    {
+        TestClient b(server.gamePort());
+        ASSERT_TRUE(logOnGame(b, guest));
+        b.sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE, protocol::makeJoinTable(info->dwTableID));
+        ASSERT_TRUE(b.waitFor(MDM_GR_USER, SUB_GR_USER_STATUS));
+    }
+    auto gone = a.waitUntil([&](const Packet& p) {
+        return p.is(MDM_GR_USER, SUB_GR_USER_STATUS) && p.as<CMD_GR_UserSeatState>().dwUserID == guest.account.userId;
+    });
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->as<CMD_GR_UserSeatState>().cbUserStatus, US_FREE);
+    // The seat is free again: another player gets the same chair.
+    TestClient c(server.gamePort());
+    auto third = server.guest();
+    ASSERT_TRUE(logOnGame(c, third));
+    c.sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE, protocol::makeJoinTable(info->dwTableID));
+    auto seat = c.waitFor(MDM_GR_USER, SUB_GR_USER_STATUS);
+    ASSERT_TRUE(seat);
+    EXPECT_EQ(seat->as<CMD_GR_UserSeatState>().wChairID, 1);
 }
 
 TEST(GameServer, RobotsFillTheEmptySeatsAfterTheConfiguredWait) {
