@@ -50,6 +50,39 @@ TEST(ServerWall, AWallFileForcesAWinAtTheDealAndThenAKongOffer) {
     EXPECT_EQ(std::count(hand.begin(), hand.end(), 0x09), 4);
 }
 
+TEST(ServerWall, TingIsDeclaredCancelledAndDeclaredAgainAndOnlyItsDiscardIsTaken) {
+    testsupport::TempDir files;
+    // Discarding 36 leaves the dealer waiting on 35.
+    testsupport::writeFile(files / "wall.txt", "01 02 03 04 05 06 07 08 09 11 12 13 35 36\n");
+    TestStack server([&](server::net::StackOptions& o) { o.wallFile = (files / "wall.txt").string(); });
+    auto owner = server.guest();
+    TestClient client(server.gamePort());
+    ASSERT_TRUE(logOnGame(client, owner));
+    createTable(client, ruleRecord(1, 4, 0), 3);
+    WireBot bot(client, owner.account.userId);
+    ASSERT_TRUE(client.waitUntil([&](const Packet& p) {
+        if (p.is(MDM_GF_GAME, SUB_S_GAME_START)) return true;  // the dealer's turn is the test's
+        bot.onPacket(p);
+        return false;
+    }));
+    auto declare = [&] {
+        client.sendRecord(MDM_GF_GAME, SUB_C_OPERATE_CARD, protocol::makeOperateCard(0, WIK_LISTEN));
+        auto listen = client.waitFor(MDM_GF_GAME, SUB_S_LISTEN_CARD);
+        EXPECT_TRUE(listen);
+        EXPECT_EQ(listen ? listen->as<CMD_S_ListenCard>().wListenUser : 0xFFFF, 0);
+    };
+    declare();
+    client.send(MDM_GF_GAME, SUB_C_CANCEL_TING);
+    declare();  // refused unless the cancel was applied
+    // A discard that breaks the ready hand is refused; the ting discard is taken.
+    client.sendRecord(MDM_GF_GAME, SUB_C_OUT_CARD, protocol::makeOutCard(0x01));
+    client.sendRecord(MDM_GF_GAME, SUB_C_OUT_CARD, protocol::makeOutCard(0x36));
+    auto out = client.waitFor(MDM_GF_GAME, SUB_S_OUT_CARD);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->as<CMD_S_OutCard>().wOutCardUser, 0);
+    EXPECT_EQ(out->as<CMD_S_OutCard>().cbOutCardData, 0x36);
+}
+
 TEST(ServerWall, ABadWallFileStopsTheStackFromStarting) {
     testsupport::TempDir files;
     testsupport::writeFile(files / "wall.txt", "01 01 01 01 01\n");
