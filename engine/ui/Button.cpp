@@ -26,15 +26,9 @@ Button* Button::create(const std::string& normal, const std::string& pressed, co
 
 bool Button::init() {
     Widget::init();
-    auto makeRenderer = [this](int z) {
-        Scale9Sprite* renderer = Scale9Sprite::create();
-        renderer->setScale9Enabled(false);
-        addProtectedChild(renderer, z);
-        return renderer;
-    };
-    normalRenderer_ = makeRenderer(-2);
-    pressedRenderer_ = makeRenderer(-2);
-    disabledRenderer_ = makeRenderer(-2);
+    normalRenderer_ = addImageRenderer(-2);
+    pressedRenderer_ = addImageRenderer(-2);
+    disabledRenderer_ = addImageRenderer(-2);
     title_ = Label::createWithSystemFont("", "Arial", 20, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER);
     addProtectedChild(title_, -1);
     setTouchEnabled(true);

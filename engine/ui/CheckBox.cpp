@@ -25,17 +25,11 @@ CheckBox* CheckBox::create(const std::string& background, const std::string& bac
 
 bool CheckBox::init() {
     Widget::init();
-    auto makeRenderer = [this](int z) {
-        Scale9Sprite* renderer = Scale9Sprite::create();
-        renderer->setScale9Enabled(false);
-        addProtectedChild(renderer, z);
-        return renderer;
-    };
-    background_ = makeRenderer(-2);
-    backgroundSelected_ = makeRenderer(-2);
-    backgroundDisabled_ = makeRenderer(-2);
-    cross_ = makeRenderer(-1);
-    crossDisabled_ = makeRenderer(-1);
+    background_ = addImageRenderer(-2);
+    backgroundSelected_ = addImageRenderer(-2);
+    backgroundDisabled_ = addImageRenderer(-2);
+    cross_ = addImageRenderer(-1);
+    crossDisabled_ = addImageRenderer(-1);
     setTouchEnabled(true);
     refreshLook();
     return true;

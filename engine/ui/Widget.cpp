@@ -4,6 +4,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/ui/LayoutNodes.h"
 #include "engine/ui/Layout.h"
 
@@ -215,6 +216,13 @@ Widget* Widget::clone() const {
 void Widget::addProtectedChild(Node* child, int localZOrder) {
     protectedChildren_.push_back(child);
     Node::addChild(child, localZOrder, child->getName());  // past any redirecting override
+}
+
+Scale9Sprite* Widget::addImageRenderer(int localZOrder) {
+    Scale9Sprite* renderer = Scale9Sprite::create();
+    renderer->setScale9Enabled(false);
+    addProtectedChild(renderer, localZOrder);
+    return renderer;
 }
 
 bool Widget::isProtectedChild(const Node* child) const {

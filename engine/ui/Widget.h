@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+class Scale9Sprite;
 class Touch;
 class Event;
 }  // namespace engine
@@ -114,6 +115,8 @@ protected:
     void copyProperties(const Widget* model);
     // Renderer children made by the widget itself; they are neither cloned nor found by name.
     void addProtectedChild(Node* child, int localZOrder);
+    // A plain (not nine-sliced) image renderer added as a protected child.
+    Scale9Sprite* addImageRenderer(int localZOrder);
     bool isProtectedChild(const Node* child) const;
 
     void dispatchTouchEvent(TouchEventType type);
