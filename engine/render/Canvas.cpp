@@ -34,12 +34,6 @@ inline uint32_t mul255(uint32_t v, uint32_t f) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Colour channels times their own factor, alpha times its own.
-inline uint32_t scaleChannels(uint32_t p, uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb) {
-    return (mul255(p >> 24, fa) << 24) | (mul255((p >> 16) & 0xFF, fr) << 16) |
-           (mul255((p >> 8) & 0xFF, fg) << 8) | mul255(p & 0xFF, fb);
-}
-
 // The x range [x0, x1) of pixel centres on one row whose mapped coordinate u = u0 + du * x lies in
 // [0, limit).
 inline void narrowSpan(double u0, double du, double limit, double& x0, double& x1) {
@@ -93,7 +87,10 @@ Canvas::Canvas(Bitmap& target) : target_(target), clip_{0, 0, target.width(), ta
 
 void Canvas::setClipRect(const IntRect& clip) { clip_ = clip.intersect({0, 0, width(), height()}); }
 
-void Canvas::clear(uint32_t pixel) { target_.fill(pixel); }
+void Canvas::clear(uint32_t pixel) {
+    pendingClear_ = false;
+    target_.fill(pixel);
+}
 
 IntRect Canvas::coveredRect(float width, float height, const Transform2D& m) const {
     Point2 corners[4] = {m.apply({0, 0}), m.apply({width, 0}), m.apply({0, height}), m.apply({width, height})};
@@ -114,27 +111,61 @@ IntRect Canvas::coveredRect(float width, float height, const Transform2D& m) con
     return area;
 }
 
+bool Canvas::prepareMap(float width, float height, const Transform2D& toCanvas, QuadMap& map) const {
+    if (!(width > 0) || !(height > 0)) return false;
+    if (!std::isfinite(toCanvas.determinant()) || std::fabs(toCanvas.determinant()) < 1e-9f) return false;
+    map.area = coveredRect(width, height, toCanvas);
+    if (map.area.empty()) return false;
+    map.inv = toCanvas.inverse();
+    map.width = width;
+    map.height = height;
+    return true;
+}
+
+inline bool Canvas::QuadMap::span(int y, int& xs, int& xe, double& u0, double& v0) const {
+    double cy = y + 0.5;
+    // Local coordinates of the centre of pixel x: u = u0 + inv.a * x, v = v0 + inv.b * x.
+    u0 = inv.a * 0.5 + inv.c * cy + inv.tx;
+    v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
+    double x0 = area.x, x1 = area.right();
+    narrowSpan(u0, inv.a, width, x0, x1);
+    narrowSpan(v0, inv.b, height, x0, x1);
+    xs = std::max(static_cast<int>(std::ceil(x0 - 1e-7)), area.x);
+    xe = std::min(static_cast<int>(std::ceil(x1 - 1e-7)), area.right());
+    return xs < xe;
+}
+
+bool Canvas::coversWholeCanvas(const QuadMap& map) const {
+    if (mask_ || map.area.x != 0 || map.area.y != 0 || map.area.w != width() || map.area.h != height()) return false;
+    // Axis-aligned only: then every row spans the same columns and the source row moves
+    // monotonically, so the first and last rows decide for all.
+    if (map.inv.b != 0 || map.inv.c != 0) return false;
+    int xs = 0, xe = 0;
+    double u0 = 0, v0 = 0;
+    for (int y : {0, height() - 1}) {
+        if (!map.span(y, xs, xe, u0, v0) || xs != 0 || xe != width()) return false;
+    }
+    return true;
+}
+
+void Canvas::clearLater(uint32_t pixel) {
+    pendingClear_ = true;
+    clearPixel_ = pixel;
+}
+
+void Canvas::finishClear() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    target_.fill(clearPixel_);
+}
+
 template <typename Shader>
-void Canvas::rasterise(float width, float height, const Transform2D& toCanvas, Shader&& shade) {
-    if (!(width > 0) || !(height > 0)) return;
-    if (!std::isfinite(toCanvas.determinant()) || std::fabs(toCanvas.determinant()) < 1e-9f) return;
-    IntRect area = coveredRect(width, height, toCanvas);
-    if (area.empty()) return;
-    Transform2D inv = toCanvas.inverse();
-    const double dux = inv.a, dvx = inv.b;
-    for (int y = area.y; y < area.bottom(); ++y) {
-        double cy = y + 0.5;
-        // Local coordinates of the centre of pixel x: u = u0 + dux * x, v = v0 + dvx * x.
-        double u0 = inv.a * 0.5 + inv.c * cy + inv.tx;
-        double v0 = inv.b * 0.5 + inv.d * cy + inv.ty;
-        double x0 = area.x, x1 = area.right();
-        narrowSpan(u0, dux, width, x0, x1);
-        narrowSpan(v0, dvx, height, x0, x1);
-        int xs = static_cast<int>(std::ceil(x0 - 1e-7));
-        int xe = static_cast<int>(std::ceil(x1 - 1e-7));
-        xs = std::max(xs, area.x);
-        xe = std::min(xe, area.right());
-        if (xs >= xe) continue;
+void Canvas::rasterise(const QuadMap& map, Shader&& shade) {
+    const double dux = map.inv.a, dvx = map.inv.b;
+    int xs = 0, xe = 0;
+    double u0 = 0, v0 = 0;
+    for (int y = map.area.y; y < map.area.bottom(); ++y) {
+        if (!map.span(y, xs, xe, u0, v0)) continue;
         uint32_t* out = target_.row(y);
         const uint8_t* cover = mask_ ? mask_->row(y) : nullptr;
         shade(out, cover, xs, xe, u0 + dux * xs, v0 + dvx * xs, dux, dvx);
@@ -152,9 +183,12 @@ struct FadeShade {
     uint32_t factor;
     uint32_t operator()(uint32_t p) const { return scaleAll(p, factor); }
 };
+// Four table look-ups instead of four rounded multiplies; the tables hold exactly mul255's results.
 struct TintShade {
-    uint32_t fa, fr, fg, fb;
-    uint32_t operator()(uint32_t p) const { return scaleChannels(p, fa, fr, fg, fb); }
+    const Canvas::TintTable* table;
+    uint32_t operator()(uint32_t p) const {
+        return table->a[p >> 24] | table->r[(p >> 16) & 0xFF] | table->g[(p >> 8) & 0xFF] | table->b[p & 0xFF];
+    }
 };
 
 struct ImageSpan {
@@ -165,8 +199,8 @@ struct ImageSpan {
 
 // `copyRuns`: source pixels are drawn unchanged, so the opaque run of an unscaled row is copied.
 template <typename Shade>
-void shadeImageSpan(const ImageSpan& span, const Shade shade, bool copyRuns, uint32_t* out, const uint8_t* cover, int xs,
-                    int xe, double u, double v, double du, double dv) {
+void shadeImageSpan(const ImageSpan& span, const Shade& shade, bool copyRuns, uint32_t* out, const uint8_t* cover,
+                    int xs, int xe, double u, double v, double du, double dv) {
     const int maxU = span.src.w - 1, maxV = span.src.h - 1;
     // 16.16 fixed point steps; indices are clamped against rounding at the edges.
     auto fu = static_cast<int64_t>(u * 65536.0), fv = static_cast<int64_t>(v * 65536.0);
@@ -207,52 +241,102 @@ void shadeImageSpan(const ImageSpan& span, const Shade shade, bool copyRuns, uin
         }
         return;
     }
+    // Turned or sheared: both source coordinates move along the span.
+    const uint32_t* base = span.image->row(span.src.y) + span.src.x;
+    const auto stride = static_cast<ptrdiff_t>(span.image->width());
     for (int x = xs; x < xe; ++x, fu += su, fv += sv) {
         if (cover && !cover[x]) continue;
         int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
         int iv = std::min(maxV, std::max(0, static_cast<int>(fv >> 16)));
-        uint32_t p = span.image->row(span.src.y + iv)[span.src.x + iu];
+        uint32_t p = base[iv * stride + iu];
         if (p) out[x] = over(out[x], shade(p));
     }
 }
 
+// Every pixel of the source rectangle is fully opaque.
+bool opaqueThroughout(const IntRect& src, const OpaqueRun* runs) {
+    if (!runs) return false;
+    for (int y = src.y; y < src.bottom(); ++y) {
+        if (runs[y].start > src.x || runs[y].end < src.right()) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+const Canvas::TintTable& Canvas::tintTable(uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb) {
+    const uint32_t key = fa << 24 | fr << 16 | fg << 8 | fb;
+    if (!tintTable_.valid || tintTable_.key != key) {
+        for (uint32_t v = 0; v < 256; ++v) {
+            tintTable_.a[v] = mul255(v, fa) << 24;
+            tintTable_.r[v] = mul255(v, fr) << 16;
+            tintTable_.g[v] = mul255(v, fg) << 8;
+            tintTable_.b[v] = mul255(v, fb);
+        }
+        tintTable_.key = key;
+        tintTable_.valid = true;
+    }
+    return tintTable_;
+}
 
 void Canvas::drawImage(const Bitmap& image, const IntRect& source, const Transform2D& toCanvas, Tint tint,
                        uint8_t opacity, const OpaqueRun* opaqueRuns) {
     IntRect src = source.intersect({0, 0, image.width(), image.height()});
     if (src.empty() || opacity == 0) return;
     // A sub-rectangle cut by the image edge keeps its placement: shift the map by the cut.
-    Transform2D map = toCanvas * Transform2D::translation(static_cast<float>(src.x - source.x),
-                                                          static_cast<float>(src.y - source.y));
+    Transform2D toCanvasOfSrc = toCanvas * Transform2D::translation(static_cast<float>(src.x - source.x),
+                                                                    static_cast<float>(src.y - source.y));
+    QuadMap map;
+    // Nothing drawn leaves a pending clear pending.
+    if (!prepareMap(static_cast<float>(src.w), static_cast<float>(src.h), toCanvasOfSrc, map)) return;
+    const bool plain = tint.isWhite() && opacity == 255;
+    if (pendingClear_) {
+        // A first draw that paints every pixel opaquely leaves nothing of the clear to see.
+        if (plain && opaqueThroughout(src, opaqueRuns) && coversWholeCanvas(map)) {
+            pendingClear_ = false;
+        } else {
+            finishClear();
+        }
+    }
     const ImageSpan span{&image, src, opaqueRuns};
-    auto run = [&](auto shade, bool copy) {
-        rasterise(static_cast<float>(src.w), static_cast<float>(src.h), map,
-                  [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double u, double v, double du, double dv) {
-                      shadeImageSpan(span, shade, copy, out, cover, xs, xe, u, v, du, dv);
-                  });
+    auto run = [&](const auto& shade, bool copy) {
+        rasterise(map, [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double u, double v, double du, double dv) {
+            shadeImageSpan(span, shade, copy, out, cover, xs, xe, u, v, du, dv);
+        });
     };
-    if (tint.isWhite() && opacity == 255) {
+    if (plain) {
         run(PlainShade{}, true);
     } else if (tint.isWhite()) {
         run(FadeShade{opacity}, false);
     } else {
-        run(TintShade{opacity, mul255(tint.r, opacity), mul255(tint.g, opacity), mul255(tint.b, opacity)}, false);
+        run(TintShade{&tintTable(opacity, mul255(tint.r, opacity), mul255(tint.g, opacity), mul255(tint.b, opacity))},
+            false);
     }
 }
 
 void Canvas::fillQuad(float width, float height, const Transform2D& toCanvas, Rgba colour, uint8_t opacity) {
     Rgba c = colour;
     c.a = static_cast<uint8_t>(mul255(colour.a, opacity));
-    if (c.a == 0) return;
+    QuadMap map;
+    if (c.a == 0 || !prepareMap(width, height, toCanvas, map)) return;
+    if (pendingClear_) {
+        if (c.a == 255 && coversWholeCanvas(map)) {
+            pendingClear_ = false;
+        } else {
+            finishClear();
+        }
+    }
     const uint32_t p = premultiply(c);
-    rasterise(width, height, toCanvas,
-              [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double, double, double, double) {
-                  for (int x = xs; x < xe; ++x) {
-                      if (cover && !cover[x]) continue;
-                      out[x] = over(out[x], p);
-                  }
-              });
+    rasterise(map, [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double, double, double, double) {
+        if (!cover && c.a == 255) {
+            std::fill(out + xs, out + xe, p);
+            return;
+        }
+        for (int x = xs; x < xe; ++x) {
+            if (cover && !cover[x]) continue;
+            out[x] = over(out[x], p);
+        }
+    });
 }
 
 }  // namespace engine

@@ -66,17 +66,43 @@ public:
     // A solid quad of width x height local units through `toCanvas`.
     void fillQuad(float width, float height, const Transform2D& toCanvas, Rgba colour, uint8_t opacity);
     void clear(uint32_t pixel);
+    // Clears before the next draw, unless that draw paints every pixel opaquely (a full-frame
+    // background), which saves a pass over the frame. finishClear() does a clear still pending.
+    void clearLater(uint32_t pixel);
+    void finishClear();
 
     // Pixels whose centre the quad covers, inside the clip: the area a draw can touch.
     IntRect coveredRect(float width, float height, const Transform2D& toCanvas) const;
 
+    // Per-channel products for the tint last used, so tinted spans look up instead of multiply.
+    struct TintTable {
+        uint32_t key = 0;
+        bool valid = false;
+        uint32_t a[256], r[256], g[256], b[256];
+    };
+
 private:
+    // A quad's map inverted once per draw, and the pixels it may touch.
+    struct QuadMap {
+        Transform2D inv;
+        IntRect area;
+        float width = 0, height = 0;
+        // The pixel centres [xs, xe) of row y inside the quad and the local coordinates at x = 0.
+        bool span(int y, int& xs, int& xe, double& u0, double& v0) const;
+    };
+
+    bool prepareMap(float width, float height, const Transform2D& toCanvas, QuadMap& map) const;
+    bool coversWholeCanvas(const QuadMap& map) const;
+    const TintTable& tintTable(uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb);
     template <typename Shader>
-    void rasterise(float width, float height, const Transform2D& toCanvas, Shader&& shade);
+    void rasterise(const QuadMap& map, Shader&& shade);
 
     Bitmap& target_;
     IntRect clip_;
     const CoverageMask* mask_ = nullptr;
+    bool pendingClear_ = false;
+    uint32_t clearPixel_ = 0;
+    TintTable tintTable_;
 };
 
 }  // namespace engine

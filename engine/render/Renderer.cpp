@@ -22,9 +22,10 @@ void Renderer::renderFrame(Scene& runningScene) {
 }
 
 void Renderer::render(Node& root) {
-    frame_.fill(premultiply(Rgba{clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a}));
     RenderContext context(frame_, designSize_.width, designSize_.height);
+    context.canvas().clearLater(premultiply(Rgba{clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a}));
     root.visit(context, AffineTransform::IDENTITY);
+    context.canvas().finishClear();
     lastDrawCalls_ = context.drawCalls();
     ++renders_;
 }
