@@ -7,6 +7,7 @@
 #include "app/DispatchMsgNode.h"
 #include "app/StartLayer.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Presentation.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/system/FileUtils.h"
@@ -46,6 +47,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The whole design area stays visible, letter-boxed when the shapes differ; the renderer is
     // two-dimensional only.
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::SHOW_ALL);
+    // Sprite and label sizes (layout, touch hit tests) come from the presentation layer, headless too.
+    engine::installPresentation();
     director->setAnimationInterval(1.0 / 60.0);
 
     engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
