@@ -264,6 +264,16 @@ bool opaqueThroughout(const IntRect& src, const OpaqueRun* runs) {
 
 }  // namespace
 
+bool Canvas::unscaledWalkFits(const QuadMap& map, int sourceWidth) const {
+    // The one-pixel-per-pixel walk stops at the source row's end; it must reach the last column.
+    if (std::fabs(map.inv.a - 1.0) >= 1e-5) return true;
+    int xs = 0, xe = 0;
+    double u0 = 0, v0 = 0;
+    map.span(0, xs, xe, u0, v0);
+    int iu = std::min(sourceWidth - 1, std::max(0, static_cast<int>(static_cast<int64_t>(u0 * 65536.0) >> 16)));
+    return iu + width() <= sourceWidth;
+}
+
 const Canvas::TintTable& Canvas::tintTable(uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb) {
     const uint32_t key = fa << 24 | fr << 16 | fg << 8 | fb;
     if (!tintTable_.valid || tintTable_.key != key) {
@@ -292,7 +302,7 @@ void Canvas::drawImage(const Bitmap& image, const IntRect& source, const Transfo
     const bool plain = tint.isWhite() && opacity == 255;
     if (pendingClear_) {
         // A first draw that paints every pixel opaquely leaves nothing of the clear to see.
-        if (plain && opaqueThroughout(src, opaqueRuns) && coversWholeCanvas(map)) {
+        if (plain && opaqueThroughout(src, opaqueRuns) && coversWholeCanvas(map) && unscaledWalkFits(map, src.w)) {
             pendingClear_ = false;
         } else {
             finishClear();

@@ -93,6 +93,7 @@ private:
 
     bool prepareMap(float width, float height, const Transform2D& toCanvas, QuadMap& map) const;
     bool coversWholeCanvas(const QuadMap& map) const;
+    bool unscaledWalkFits(const QuadMap& map, int sourceWidth) const;
     const TintTable& tintTable(uint32_t fa, uint32_t fr, uint32_t fg, uint32_t fb);
     template <typename Shader>
     void rasterise(const QuadMap& map, Shader&& shade);
