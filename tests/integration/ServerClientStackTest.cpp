@@ -78,10 +78,8 @@ public:
         roundSums += sum == 0 ? 0 : 1;
         if (lastInfo.wPlayedCount < lastInfo.TableRule.wPlayCount) request_.SendWeChatSingleRoundReady();
     }
-    void UserEnterTable(GlobalUserData* user) override {
-        Released r(user);
-        ++seatsShown;
-    }
+    // Not a message object: the table only looks at the seat's record.
+    void UserEnterTable(GlobalUserData*) override { ++seatsShown; }
     void TabaleSystemMessage(GameMessage* message) override { Released r(message); }
 
     void WeChatGameUpDataUserRoomCard(GameUserProps* props) override { Released r(props); }
