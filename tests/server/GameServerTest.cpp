@@ -303,6 +303,23 @@ TEST(GameServer, EveryEntryGetsTheSceneOfTheTablesState) {
     EXPECT_EQ(ready->as<TAVU_CMD_S_ReadyPlay>().cbReady[bot.chair()], 0);
 }
 
+TEST(GameServer, AfterTheLastRoundTheSeatedPlayersGetTheCloseMessage) {
+    TestStack server([](server::net::StackOptions& o) { o.table.closeDelayMs = 300; });
+    auto owner = server.guest();
+    TestClient client(server.gamePort());
+    ASSERT_TRUE(logOnGame(client, owner));
+    createTable(client, ruleRecord(1, 4, 1), 3);
+    WireBot bot(client, owner.account.userId);
+    ASSERT_TRUE(bot.playUntil([&](const Packet& p) { return p.is(MDM_GF_GAME, SUB_S_GAME_END) && bot.tableInfo().wPlayedCount == 4; },
+                              30000));
+    auto closed = client.waitFor(MDM_GF_FRAME, SUB_GF_MESSAGE, 3000);
+    ASSERT_TRUE(closed);
+    auto message = closed->as<_CMD_GF_Message>();
+    EXPECT_TRUE(message.wMessageType & SMT_CLOSE_GAME);
+    EXPECT_EQ(protocol::gbkFieldToUtf8(message.szContent), "牌局已结束，房间已关闭");
+    EXPECT_TRUE(server.eventually([](auto& stack) { return stack.gameServer(0).tableCount() == 0; }));
+}
+
 TEST(GameServer, IllegalMovesAreRefusedAndLoggedNotApplied) {
     TestStack server;
     auto owner = server.guest();
