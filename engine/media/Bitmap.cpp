@@ -1,16 +1,60 @@
 #include "engine/media/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace engine {
+
+uint64_t Bitmap::nextVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Bitmap::Bitmap() = default;
 
 Bitmap::Bitmap(int width, int height, uint32_t fill)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
-void Bitmap::fill(uint32_t pixel) { std::fill(pixels_.begin(), pixels_.end(), pixel); }
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(other.width_), height_(other.height_), pixels_(std::move(other.pixels_)) {
+    other.width_ = other.height_ = 0;
+    other.pixels_.clear();
+    other.touch();
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this != &other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        touch();
+    }
+    return *this;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    if (this != &other) {
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = std::move(other.pixels_);
+        other.width_ = other.height_ = 0;
+        other.pixels_.clear();
+        other.touch();
+        touch();
+    }
+    return *this;
+}
+
+void Bitmap::fill(uint32_t pixel) {
+    touch();
+    std::fill(pixels_.begin(), pixels_.end(), pixel);
+}
 
 void Bitmap::copyFrom(const Bitmap& source, int sourceX, int sourceY, int width, int height, int x, int y) {
     // Clip against the source, then against this bitmap, shifting both origins together.

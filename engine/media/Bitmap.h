@@ -10,20 +10,38 @@ namespace engine {
 
 class Bitmap {
 public:
-    Bitmap() = default;
+    Bitmap();
     Bitmap(int width, int height, uint32_t fill = 0);
+    Bitmap(const Bitmap& other);
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(const Bitmap& other);
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    ~Bitmap() = default;
+
+    // Changes with every access that may change the pixels and is never reused, so a cache of
+    // pixels derived from this bitmap can tell it from a later one at the same address.
+    uint64_t version() const {
+        if (version_ == 0) version_ = nextVersion();
+        return version_;
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
 
-    uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+    uint32_t* row(int y) {
+        touch();
+        return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    }
     const uint32_t* row(int y) const {
         return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
     }
     uint32_t at(int x, int y) const { return row(y)[x]; }
     void set(int x, int y, uint32_t pixel) { row(y)[x] = pixel; }
-    uint32_t* data() { return pixels_.data(); }
+    uint32_t* data() {
+        touch();
+        return pixels_.data();
+    }
     const uint32_t* data() const { return pixels_.data(); }
 
     void fill(uint32_t pixel);
@@ -33,9 +51,14 @@ public:
     Bitmap rotatedClockwise() const;
 
 private:
+    static uint64_t nextVersion();
+    // A fresh version is drawn only when asked for, so pixel loops through row() stay cheap.
+    void touch() { version_ = 0; }
+
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
+    mutable uint64_t version_ = 0;
 };
 
 // Straight (not premultiplied) 8-bit channels, as images and colours are usually written.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/ShadedImageCache.h"
+
 namespace engine {
 namespace {
 
@@ -81,6 +83,25 @@ CoverageMask CoverageMask::fromStencil(const Bitmap& stencil, float threshold, b
     }
     mask.bounds_ = maxX >= minX ? IntRect{minX, minY, maxX - minX + 1, maxY - minY + 1} : IntRect{};
     return mask;
+}
+
+std::vector<OpaqueRun> opaqueRunsOf(const Bitmap& image) {
+    std::vector<OpaqueRun> runs(static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t* row = image.row(y);
+        OpaqueRun best;
+        for (int x = 0; x < image.width();) {
+            if (alphaOf(row[x]) != 255) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < image.width() && alphaOf(row[x]) == 255) ++x;
+            if (x - start > best.end - best.start) best = {start, x};
+        }
+        runs[static_cast<size_t>(y)] = best;
+    }
+    return runs;
 }
 
 Canvas::Canvas(Bitmap& target) : target_(target), clip_{0, 0, target.width(), target.height()} {}
@@ -244,6 +265,16 @@ void shadeImageSpan(const ImageSpan& span, const Shade& shade, bool copyRuns, ui
     // Turned or sheared: both source coordinates move along the span.
     const uint32_t* base = span.image->row(span.src.y) + span.src.x;
     const auto stride = static_cast<ptrdiff_t>(span.image->width());
+    if (su == 0) {
+        // A quarter turn: the span walks down or up one source column.
+        const uint32_t* column = base + std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
+        for (int x = xs; x < xe; ++x, fv += sv) {
+            if (cover && !cover[x]) continue;
+            uint32_t p = column[std::min(maxV, std::max(0, static_cast<int>(fv >> 16))) * stride];
+            if (p) out[x] = over(out[x], shade(p));
+        }
+        return;
+    }
     for (int x = xs; x < xe; ++x, fu += su, fv += sv) {
         if (cover && !cover[x]) continue;
         int iu = std::min(maxU, std::max(0, static_cast<int>(fu >> 16)));
@@ -251,6 +282,18 @@ void shadeImageSpan(const ImageSpan& span, const Shade& shade, bool copyRuns, ui
         uint32_t p = base[iv * stride + iu];
         if (p) out[x] = over(out[x], shade(p));
     }
+}
+
+// The source rectangle alone, every pixel shaded.
+template <typename Shade>
+Bitmap shadedRegion(const Bitmap& image, const IntRect& src, const Shade& shade) {
+    Bitmap out(src.w, src.h);
+    for (int y = 0; y < src.h; ++y) {
+        const uint32_t* in = image.row(src.y + y) + src.x;
+        uint32_t* to = out.row(y);
+        for (int x = 0; x < src.w; ++x) to[x] = in[x] ? shade(in[x]) : 0;
+    }
+    return out;
 }
 
 // Every pixel of the source rectangle is fully opaque.
@@ -308,19 +351,38 @@ void Canvas::drawImage(const Bitmap& image, const IntRect& source, const Transfo
             finishClear();
         }
     }
-    const ImageSpan span{&image, src, opaqueRuns};
-    auto run = [&](const auto& shade, bool copy) {
+    auto draw = [&](const ImageSpan& span, const auto& shade, bool copy) {
         rasterise(map, [&](uint32_t* out, const uint8_t* cover, int xs, int xe, double u, double v, double du, double dv) {
             shadeImageSpan(span, shade, copy, out, cover, xs, xe, u, v, du, dv);
         });
     };
+    const ImageSpan span{&image, src, opaqueRuns};
     if (plain) {
-        run(PlainShade{}, true);
-    } else if (tint.isWhite()) {
-        run(FadeShade{opacity}, false);
+        draw(span, PlainShade{}, true);
+        return;
+    }
+    auto shadeAndDraw = [&](const auto& shade, uint64_t shadeKey) {
+        // Small regions shaded the same way again are kept shaded and drawn like plain ones.
+        constexpr long kMaxCachedPixels = 256L * 256L;
+        if (static_cast<long>(src.w) * src.h <= kMaxCachedPixels) {
+            auto& cache = ShadedImageCache::instance();
+            const ShadedImageCache::Key key{image.version(), src, shadeKey};
+            bool shouldKeep = false;
+            const ShadedImageCache::Shaded* shaded = cache.find(key, shouldKeep);
+            if (!shaded && shouldKeep) shaded = &cache.keep(key, shadedRegion(image, src, shade));
+            if (shaded) {
+                draw(ImageSpan{&shaded->pixels, {0, 0, src.w, src.h}, shaded->runs.data()}, PlainShade{}, true);
+                return;
+            }
+        }
+        draw(span, shade, false);
+    };
+    if (tint.isWhite()) {
+        shadeAndDraw(FadeShade{opacity}, uint64_t{1} << 32 | opacity);
     } else {
-        run(TintShade{&tintTable(opacity, mul255(tint.r, opacity), mul255(tint.g, opacity), mul255(tint.b, opacity))},
-            false);
+        const uint32_t fr = mul255(tint.r, opacity), fg = mul255(tint.g, opacity), fb = mul255(tint.b, opacity);
+        shadeAndDraw(TintShade{&tintTable(opacity, fr, fg, fb)},
+                     uint64_t{2} << 32 | uint64_t{opacity} << 24 | fr << 16 | fg << 8 | fb);
     }
 }
 

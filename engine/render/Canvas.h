@@ -39,6 +39,7 @@ private:
 struct OpaqueRun {
     int start = 0, end = 0;
 };
+std::vector<OpaqueRun> opaqueRunsOf(const Bitmap& image);
 
 struct Tint {
     uint8_t r = 255, g = 255, b = 255;

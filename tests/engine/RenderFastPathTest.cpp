@@ -4,6 +4,7 @@
 // fail to cover it.
 #include <gtest/gtest.h>
 
+#include "engine/render/Canvas.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -82,8 +83,32 @@ TEST_F(RenderFastPath, BusyFrameMatchesItsGoldenExactly) {
     }
     scene->addChild(LayerColor::create(Color4B(200, 40, 40, 120), 50, 20), 5);
     Renderer renderer(kWidth, kHeight, Size(kWidth, kHeight));
-    renderer.render(*scene);
-    EXPECT_TRUE(rendertest::matchesGolden(renderer.frame(), "fast_paths", {0, 0.0}));
+    // Tinted and faded pictures are first shaded per pixel, then kept shaded: all frames match.
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        renderer.render(*scene);
+        EXPECT_TRUE(rendertest::matchesGolden(renderer.frame(), "fast_paths", {0, 0.0}));
+    }
+}
+
+TEST_F(RenderFastPath, KeptShadedPixelsFollowAChangedPicture) {
+    Bitmap picture(4, 2, 0xFF808080u);
+    Bitmap target(4, 2);
+    Canvas canvas(target);
+    auto drawTinted = [&] {
+        target.fill(0xFF000000u);
+        canvas.drawImage(picture, {0, 0, 4, 2}, Transform2D::identity(), Tint{255, 0, 0}, 255);
+    };
+    for (int i = 0; i < 3; ++i) drawTinted();
+    EXPECT_EQ(target.at(1, 1), 0xFF800000u);
+    picture.set(1, 1, 0xFFFFFFFFu);
+    drawTinted();
+    EXPECT_EQ(target.at(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(target.at(2, 1), 0xFF800000u);
+    // A new picture at the address of an old one is not taken for it.
+    picture = Bitmap(4, 2, 0xFF404040u);
+    drawTinted();
+    EXPECT_EQ(target.at(1, 1), 0xFF400000u);
 }
 
 TEST_F(RenderFastPath, ClearShowsWhereverTheBackgroundDoesNotCoverOpaquely) {
