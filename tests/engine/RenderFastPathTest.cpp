@@ -7,6 +7,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadedImageCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -156,6 +157,34 @@ TEST_F(RenderFastPath, TranslucentFirstDrawBlendsOverTheClear) {
     Rgba c = unpremultiply(frame.at(50, 50));
     EXPECT_NEAR(c.g, (0x6B + 0x20) / 2, 2);
     EXPECT_NEAR(c.b, (0x4A + 0x30) / 2, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShadedImageCacheTest, KeepsFromTheSecondRequestWithinItsByteLimit) {
+    engine::ShadedImageCache& cache = engine::ShadedImageCache::instance();
+    cache.clear();
+    cache.setByteLimit(3 * 16 * 16 * 4);
+    auto keyOf = [](uint64_t version) { return engine::ShadedImageCache::Key{version, {0, 0, 16, 16}, 7}; };
+    bool shouldKeep = true;
+    EXPECT_EQ(cache.find(keyOf(1), shouldKeep), nullptr);
+    EXPECT_FALSE(shouldKeep) << "a key asked for once is only noted";
+    EXPECT_EQ(cache.find(keyOf(1), shouldKeep), nullptr);
+    EXPECT_TRUE(shouldKeep);
+    for (uint64_t v = 1; v <= 5; ++v) cache.keep(keyOf(v), engine::Bitmap(16, 16, 0xFF000000u | static_cast<uint32_t>(v)));
+    EXPECT_EQ(cache.bytes(), 3u * 16 * 16 * 4) << "the oldest two went out";
+    EXPECT_EQ(cache.find(keyOf(1), shouldKeep), nullptr);
+    const auto* newest = cache.find(keyOf(5), shouldKeep);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->pixels.at(3, 3), 0xFF000005u);
+    EXPECT_EQ(newest->runs[3].end, 16) << "opaque runs of the shaded pixels";
+    // One region larger than the whole limit is still kept while it is the newest.
+    EXPECT_EQ(cache.keep(keyOf(9), engine::Bitmap(64, 64)).pixels.width(), 64);
+    EXPECT_EQ(cache.bytes(), 64u * 64 * 4);
+    cache.clear();
+    cache.setByteLimit(16u << 20);
 }
 
 }  // namespace
