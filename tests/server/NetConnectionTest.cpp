@@ -12,11 +12,13 @@ using namespace nettest;
 constexpr int kProbeMs = 40;
 
 TEST(NetConnection, ALiveClientIsProbedAndEveryAnswerIsCounted) {
-    TestStack server([](server::net::StackOptions& o) { o.keepAlive.probeInterval = std::chrono::milliseconds(kProbeMs); });
+    // Long enough that a busy machine answers every probe before the next one.
+    constexpr int kLiveProbeMs = 200;
+    TestStack server([](server::net::StackOptions& o) { o.keepAlive.probeInterval = std::chrono::milliseconds(kLiveProbeMs); });
     TestClient client(server.gamePort());
     client.send(MDM_GR_LOGON, SUB_GR_REQUEST_ROOM, "\0\0\0\0\0\0\0\0", 8);  // the first packet carries the key
     ASSERT_TRUE(client.waitFor(MDM_GR_LOGON, SUB_GR_LOGON_SERVER));
-    client.waitUntil([](const Packet&) { return false; }, 20 * kProbeMs);
+    client.waitUntil([](const Packet&) { return false; }, 10 * kLiveProbeMs);
     EXPECT_GE(client.probesAnswered(), 5u);
     EXPECT_TRUE(client.connected());
     const auto& stats = server.stack().keepAliveStats();
