@@ -10,10 +10,10 @@ namespace {
 using namespace nettest;
 
 constexpr int kProbeMs = 40;
+// Long enough that a busy machine answers every probe before the next one.
+constexpr int kLiveProbeMs = 200;
 
 TEST(NetConnection, ALiveClientIsProbedAndEveryAnswerIsCounted) {
-    // Long enough that a busy machine answers every probe before the next one.
-    constexpr int kLiveProbeMs = 200;
     TestStack server([](server::net::StackOptions& o) { o.keepAlive.probeInterval = std::chrono::milliseconds(kLiveProbeMs); });
     TestClient client(server.gamePort());
     client.send(MDM_GR_LOGON, SUB_GR_REQUEST_ROOM, "\0\0\0\0\0\0\0\0", 8);  // the first packet carries the key
