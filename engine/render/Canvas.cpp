@@ -185,6 +185,24 @@ void Canvas::rasterise(const QuadMap& map, Shader&& shade) {
     const double dux = map.inv.a, dvx = map.inv.b;
     int xs = 0, xe = 0;
     double u0 = 0, v0 = 0;
+    if (map.inv.b == 0 && map.inv.c == 0) {
+        // Axis-aligned: every row spans the same columns (u does not depend on y), found once;
+        // a row is drawn while its v lies inside the quad, exactly as span() decides.
+        if (!map.span(map.area.y, xs, xe, u0, v0)) {
+            double x0 = map.area.x, x1 = map.area.right();
+            narrowSpan(u0, dux, map.width, x0, x1);
+            xs = std::max(static_cast<int>(std::ceil(x0 - 1e-7)), map.area.x);
+            xe = std::min(static_cast<int>(std::ceil(x1 - 1e-7)), map.area.right());
+            if (xs >= xe) return;
+        }
+        const double u = u0 + dux * xs;
+        for (int y = map.area.y; y < map.area.bottom(); ++y) {
+            v0 = map.inv.d * (y + 0.5) + map.inv.ty;
+            if (v0 < 0 || v0 >= map.height) continue;
+            shade(target_.row(y), mask_ ? mask_->row(y) : nullptr, xs, xe, u, v0, dux, dvx);
+        }
+        return;
+    }
     for (int y = map.area.y; y < map.area.bottom(); ++y) {
         if (!map.span(y, xs, xe, u0, v0)) continue;
         uint32_t* out = target_.row(y);
