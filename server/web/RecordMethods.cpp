@@ -152,38 +152,49 @@ std::string getRecordRoomGameInfo(ServiceContext& context, const SoapRequest& re
     return answer.endArray().endObject().endObject().text();
 }
 
-std::string getRecordRoomOutDate(ServiceContext& context, const SoapRequest& request) {
+// A round of one of the signed-in user's own matches, or the refusal to answer with.
+struct OwnRound {
+    uint32_t userId = 0;
+    std::optional<store::MatchSummary> match;
+    std::optional<store::RoundRecord> round;
+    std::string refusal;
+};
+
+OwnRound ownRound(ServiceContext& context, const SoapRequest& request) {
+    OwnRound found;
     std::optional<uint32_t> userId = signedIn(context, request);
     if (!userId) {
-        return failureAnswer(kSignInRefused);
+        found.refusal = failureAnswer(kSignInRefused);
+        return found;
     }
-    std::optional<store::MatchSummary> match = ownMatch(context, request, *userId);
-    if (!match) {
-        return failureAnswer(kNoSuchMatch);
+    found.userId = *userId;
+    found.match = ownMatch(context, request, *userId);
+    if (!found.match) {
+        found.refusal = failureAnswer(kNoSuchMatch);
+        return found;
     }
-    std::optional<store::RoundRecord> round =
-        roundNumbered(context.store.records().roundsOfMatch(match->matchId), argument(request, "PlayNum"));
-    if (!round) {
-        return failureAnswer(kNoSuchRound);
+    found.round = roundNumbered(context.store.records().roundsOfMatch(found.match->matchId),
+                                argument(request, "PlayNum"));
+    if (!found.round) {
+        found.refusal = failureAnswer(kNoSuchRound);
     }
-    return replayOf(context, *match, *round, *userId);
+    return found;
+}
+
+std::string getRecordRoomOutDate(ServiceContext& context, const SoapRequest& request) {
+    OwnRound found = ownRound(context, request);
+    if (!found.round) {
+        return found.refusal;
+    }
+    return replayOf(context, *found.match, *found.round, found.userId);
 }
 
 std::string getRecordRoomOutDateShareInfo(ServiceContext& context, const SoapRequest& request) {
-    std::optional<uint32_t> userId = signedIn(context, request);
-    if (!userId) {
-        return failureAnswer(kSignInRefused);
+    OwnRound found = ownRound(context, request);
+    if (!found.round) {
+        return found.refusal;
     }
-    std::optional<store::MatchSummary> match = ownMatch(context, request, *userId);
-    if (!match) {
-        return failureAnswer(kNoSuchMatch);
-    }
-    std::optional<store::RoundRecord> round =
-        roundNumbered(context.store.records().roundsOfMatch(match->matchId), argument(request, "PlayNum"));
-    if (!round) {
-        return failureAnswer(kNoSuchRound);
-    }
-    std::optional<std::string> code = context.store.service().replayCodeFor(round->roundId);
+    std::optional<std::string> code = context.store.service().replayCodeFor(found.round->roundId);
     if (!code) {
         return failureAnswer("获取回放码失败，请稍后再试");
     }
