@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "services/JsonFields.h"
 #include "services/MallNetResultParser.h"
-#include "services/StoredWeChatLogin.h"
+#include "net/protocol/StoredAccount.h"
 
 using namespace jsonfields;
 
@@ -36,7 +36,7 @@ ResultDictionaryPtr MallNetResultParser::ResponseUserLoginWithWXResult(const std
         result->setText("Password", password);
         // An answer without a usable account must not overwrite the one stored before.
         if (userId > 0 && !password.empty()) {
-            storeWeChatLogin(static_cast<uint32_t>(userId), password);
+            protocol::storeWeChatAccount({static_cast<uint32_t>(userId), password});
         } else {
             ENGINE_LOG_WARN("UserLoginWithWX: success without a usable account, nothing stored");
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The accounts kept in the settings: the guest account the login server handed out and the
-// WeChat account the web sign-in stored. Passwords live in the protected store, never in clear.
+// WeChat account the web sign-in stored. Passwords live in the protected store, never in clear; a
+// clear-text password an earlier installation left in the settings is read once and moved there.
 #include <cstdint>
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "services/MallNetResultParser.h"
-#include "services/StoredWeChatLogin.h"
+#include "net/protocol/StoredAccount.h"
 #include "tests/services/ParserCase.h"
 
 namespace {
@@ -64,13 +64,13 @@ TEST_F(WeChatLoginTest, TheAccountIsStoredAndThePasswordKeptOutOfTheSettings) {
     EXPECT_EQ(engine::ProtectedStore::getInstance()->getStringForKey("DOPR_WECHAT_LOGIN_PASSWORD"), "s3cr3t");
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("DOPR_WECHAT_LOGIN_PASSWORD"), "");
     EXPECT_EQ(testsupport::readFile(data_ / engine::UserDefault::kFileName).find("s3cr3t"), std::string::npos);
-    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    const protocol::WeChatAccount stored = protocol::storedWeChatAccount();
     EXPECT_EQ(stored.userID, 1234567u);
     EXPECT_EQ(stored.password, "s3cr3t");
 }
 
 TEST_F(WeChatLoginTest, AnswersWithoutAnAccountStoreNothing) {
-    storeWeChatLogin(42, "earlier");
+    protocol::storeWeChatAccount({42, "earlier"});
     expectParses(&P::ResponseUserLoginWithWXResult,
                  {
                      {"refused: status and message only", R"({"Retcode":-2,"Messagee":"bad code","UserID":9,"Password":"p"})",
@@ -80,7 +80,7 @@ TEST_F(WeChatLoginTest, AnswersWithoutAnAccountStoreNothing) {
                      {"success without a password", R"({"Retcode":1,"UserID":5})", R"({Messagee:"",Password:"",Retcode:1,UserID:5})"},
                      {"not JSON", "", "null"},
                  });
-    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    const protocol::WeChatAccount stored = protocol::storedWeChatAccount();
     EXPECT_EQ(stored.userID, 42u);
     EXPECT_EQ(stored.password, "earlier");
 }
@@ -88,13 +88,13 @@ TEST_F(WeChatLoginTest, AnswersWithoutAnAccountStoreNothing) {
 TEST_F(WeChatLoginTest, AClearTextPasswordOfAnEarlierInstallationIsStillRead) {
     engine::UserDefault::getInstance()->setIntegerForKey("DOPR_WECHAT_LOGIN_USER_ID", 77);
     engine::UserDefault::getInstance()->setStringForKey("DOPR_WECHAT_LOGIN_PASSWORD", "old-clear");
-    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    const protocol::WeChatAccount stored = protocol::storedWeChatAccount();
     EXPECT_EQ(stored.userID, 77u);
     EXPECT_EQ(stored.password, "old-clear");
     // Moved into the protected store on the way.
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("DOPR_WECHAT_LOGIN_PASSWORD"), "");
     EXPECT_EQ(engine::ProtectedStore::getInstance()->getStringForKey("DOPR_WECHAT_LOGIN_PASSWORD"), "old-clear");
-    EXPECT_EQ(readStoredWeChatLogin().password, "old-clear");
+    EXPECT_EQ(protocol::storedWeChatAccount().password, "old-clear");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "services/MallNetModule.h"
-#include "services/StoredWeChatLogin.h"
+#include "net/protocol/StoredAccount.h"
 #include "tests/services/ChildProcess.h"
 #include "tests/services/ServiceTestSupport.h"
 
@@ -106,7 +106,7 @@ TEST_F(NpmSoapConformance, AReplayRecordIsReadBack) {
 TEST_F(NpmSoapConformance, TheWeChatSignInStoresTheAccount) {
     EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestUserLoginWithWX(cb, "130", "0", "code-42"); }),
               R"({Messagee:"",Password:"pw-code-42",Retcode:1,UserID:700007})");
-    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    const protocol::WeChatAccount stored = protocol::storedWeChatAccount();
     EXPECT_EQ(stored.userID, 700007u);
     EXPECT_EQ(stored.password, "pw-code-42");
 }
@@ -131,7 +131,7 @@ TEST_F(NpmSoapConformance, TheCommandLineCallStoresTheAccountInItsDataFolder) {
     EXPECT_EQ(run.lines, (std::vector<std::string>{R"({"Messagee":"","Password":"***","Retcode":1,"UserID":700003})"}));
     engine::UserDefault::getInstance()->setDirectory(data.str());
     engine::ProtectedStore::getInstance()->setDirectory(data.str());
-    const protocol::WeChatAccount stored = readStoredWeChatLogin();
+    const protocol::WeChatAccount stored = protocol::storedWeChatAccount();
     EXPECT_EQ(stored.userID, 700003u);
     EXPECT_EQ(stored.password, "pw-abc");
 
