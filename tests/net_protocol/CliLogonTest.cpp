@@ -1,6 +1,5 @@
 // tavuan-cli logon as a person runs it, against a login server on loopback.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,27 +21,12 @@ namespace {
 
 using testsupport::Packet;
 
-struct CliRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-};
+using CliRun = testsupport::CommandRun;
 
-std::filesystem::path cliPath() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "apps" / "tavuan-cli"; }
+std::filesystem::path cliPath() { return testsupport::cliPath(); }
 
 CliRun runCli(const std::string& arguments) {
-    CliRun run;
-    std::string command = cliPath().string() + " logon " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        run.lines.push_back(text);
-    }
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::runCommand(cliPath().string() + " logon " + arguments + " 2>/dev/null");
 }
 
 template <typename Record>
