@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/GameLogic.h"
+#include "rules/SuitTables.h"
 
 namespace {
 
@@ -99,6 +100,18 @@ void BM_RulesTypical(benchmark::State& state, Analysis analysis, int size, int w
             analysis);
 }
 
+// What the first win test pays once: building the block tables. Reports their size.
+void BM_RulesTableBuild(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const detail::WinTables tables = detail::buildWinTables();
+        bytes = tables.bytes();
+        benchmark::DoNotOptimize(tables.suits.data());
+    }
+    state.counters["table_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RulesTableBuild)->Unit(benchmark::kMillisecond);
+
 constexpr Setup PLAIN{false, 0};
 constexpr Setup WILD{true, 0};
 
@@ -134,6 +147,8 @@ BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild1_Worst, tingCard2, WILD, "25a2349b222
 BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild2_Worst, tingCard2, WILD, "24557a359b22369c");
 BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild3_Worst, tingCard2, WILD, "12355569a25569c");
 BENCHMARK_CAPTURE(BM_Rules, TingCard2_NineGates, tingCard2, PLAIN, "1112345678999a");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild3_FifthCopy, tingCard2, WILD, "555a1111b234b67c9z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild2_FifthCopy, tingCard2, WILD, "55a1111b2345b67c9z");
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_NoWildTile, tingCard2, 13, -1);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild1, tingCard2, 13, 1);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild2, tingCard2, 13, 2);

@@ -2,6 +2,7 @@
 // seeds). TAVUAN_RULES_SAMPLE_SCALE multiplies the sample sizes for longer runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "rules/GameLogic.h"
@@ -77,8 +78,10 @@ TEST(Differential, CandidateSearchFindsTheSameFirstSplit) {
 struct WinSample {
     const char* name;
     uint32_t seed;
-    int wilds;  // -1: as the generator chooses
-    int city;   // -1: any
+    int wilds;       // -1: as the generator chooses
+    int city;        // -1: any
+    int queMen = -1;  // -1: any
+    int magicIndex = -1;  // -1: any
 };
 
 void PrintTo(const WinSample& s, std::ostream* os) { *os << s.name; }
@@ -86,8 +89,9 @@ void PrintTo(const WinSample& s, std::ostream* os) { *os << s.name; }
 class WinDifferential : public ::testing::TestWithParam<WinSample> {};
 
 // The hand with exactly the wanted number of magic tiles (taken in for other tiles).
-RandomHand withWilds(RandomHand hand, int wilds, HandGenerator& generator) {
+RandomHand withWilds(RandomHand hand, int wilds, HandGenerator& generator, int magicIndex = -1) {
     if (wilds < 0) return hand;
+    if (magicIndex >= 0) hand.magicIndex = static_cast<uint8_t>(magicIndex);
     if (hand.magicIndex == NO_MAGIC_INDEX) hand.magicIndex = static_cast<uint8_t>(generator.uniform(0, 33));
     int guard = 0;
     while (hand.counts[hand.magicIndex] != wilds && ++guard < 1000) {
@@ -109,12 +113,13 @@ TEST_P(WinDifferential, WinTestAndSplitsAgree) {
     HandGenerator generator(sample.seed);
     HandOptions options;
     options.city = sample.city;
+    options.queMen = sample.queMen;
     const auto search = literal::librarySearch();
     int wins = 0;
-    const int hands = 1500 * rulestest::sampleScale();
+    const int hands = 3000 * rulestest::sampleScale();
     for (int n = 0; n < hands; ++n) {
         options.size = generator.uniform(0, 5) == 0 ? 13 : 14;
-        const RandomHand hand = withWilds(generator.next(options), sample.wilds, generator);
+        const RandomHand hand = withWilds(generator.next(options), sample.wilds, generator, sample.magicIndex);
         CGameLogic logic;
         configure(logic, hand);
         const auto weaves = static_cast<uint8_t>(hand.melds.size());
@@ -148,7 +153,16 @@ INSTANTIATE_TEST_SUITE_P(Samples, WinDifferential,
                                            WinSample{"oneWild", 8103, 1, -1}, WinSample{"twoWilds", 8104, 2, -1},
                                            WinSample{"threeWilds", 8105, 3, -1},
                                            WinSample{"veshoOneWild", 8106, 1, CITY_VESHO},
-                                           WinSample{"veshoTwoWilds", 8107, 2, CITY_VESHO}),
+                                           WinSample{"veshoTwoWilds", 8107, 2, CITY_VESHO},
+                                           WinSample{"veshoThreeWilds", 8108, 3, CITY_VESHO},
+                                           // The wild is a dragon: it stands in for itself too.
+                                           WinSample{"veshoDragonWilds", 8109, 2, CITY_VESHO, -1, 32},
+                                           WinSample{"veshoThreeDragonWilds", 8110, 3, CITY_VESHO, -1, 31},
+                                           // Wilds kept out of the suit the hand must lack.
+                                           WinSample{"missingSuitOneWild", 8111, 1, -1, 1},
+                                           WinSample{"missingSuitTwoWilds", 8112, 2, -1, 1},
+                                           WinSample{"missingSuitThreeWilds", 8113, 3, -1, 1},
+                                           WinSample{"honourWildThree", 8114, 3, CITY_QELARO, 0, 28}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Differential, FullyLiteralSearchOnSmallerSample) {
@@ -213,6 +227,56 @@ TEST(Differential, ReadyHandTestsAgree) {
         }
     }
     EXPECT_GT(readyHands, 0);
+}
+
+// Four copies of some tile the hand already holds, taken in for others: the readiness tests then
+// try a fifth copy as the next tile.
+RandomHand withFourOfATile(RandomHand hand, HandGenerator& generator) {
+    int tile = generator.uniform(0, 33);
+    for (int tries = 0; tries < 34 && (hand.counts[tile] == 0 || tile == hand.magicIndex); ++tries) {
+        tile = (tile + 1) % 34;
+    }
+    int guard = 0;
+    while (hand.counts[tile] < 4 && ++guard < 1000) {
+        const int index = generator.uniform(0, 33);
+        if (index == tile || index == hand.magicIndex || hand.counts[index] == 0) continue;
+        --hand.counts[index];
+        ++hand.counts[tile];
+    }
+    return hand;
+}
+
+TEST(Differential, ReadyHandTestsAgreeWithThreeWildsAndFifthCopies) {
+    HandGenerator generator(8401);
+    HandOptions options;
+    const auto search = literal::librarySearch();
+    int fourOfATile = 0;
+    const int hands = 100 * rulestest::sampleScale();
+    for (int n = 0; n < hands; ++n) {
+        options.size = 14;
+        const RandomHand full = withFourOfATile(withWilds(generator.next(options), 3, generator), generator);
+        options.size = 13;
+        const RandomHand waiting =
+            withFourOfATile(withWilds(generator.next(options), generator.uniform(-1, 3), generator), generator);
+        for (const RandomHand* hand : {&full, &waiting}) {
+            CGameLogic logic;
+            configure(logic, *hand);
+            const auto weaves = static_cast<uint8_t>(hand->melds.size());
+            fourOfATile += std::count(hand->counts.begin(), hand->counts.end(), 4) > 0 ? 1 : 0;
+            tagTingCardResult expected;
+            tagTingCardResult actual;
+            if (hand == &full) {
+                ASSERT_EQ(logic.AnalyseTingCardEx(hand->counts, hand->melds.data(), weaves, actual),
+                          literal::analyseTingCardEx(logic, hand->counts, hand->melds.data(), weaves, expected, search))
+                    << describe(*hand);
+            } else {
+                literal::analyseTingCard2(logic, hand->counts, hand->melds.data(), weaves, expected, search);
+                logic.AnalyseTingCard2(hand->counts, hand->melds.data(), weaves, actual);
+            }
+            expectSameFlags(expected, actual, describe(*hand));
+        }
+    }
+    EXPECT_GT(fourOfATile, hands);
 }
 
 }  // namespace
