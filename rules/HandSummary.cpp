@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "rules/CandidateSearch.h"
 #include "rules/SubstitutionOrder.h"
@@ -28,6 +29,44 @@ constexpr int outOfRange(int index, int count) {
     return index < MAX_CARD_KIND ? (count > MAX_HELD ? 1 : 0) : (count > 0 ? 1 : 0);
 }
 
+// Eight counts at a time in one little-endian 64-bit word, for the common case of counts a real
+// hand can hold (at most four a tile).
+namespace swar {
+
+constexpr uint64_t ONES = 0x0101010101010101ull;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ull;
+constexpr uint64_t LOW_BITS = ~HIGH_BITS;
+
+inline uint64_t load(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// High bit of every byte above four.
+constexpr uint64_t aboveFour(uint64_t word) { return (((word & LOW_BITS) + 0x7B * ONES) | word) & HIGH_BITS; }
+
+// One in each byte that is zero, nought elsewhere.
+constexpr uint64_t zeroBytes(uint64_t word) {
+    const uint64_t nonZero = ((word & LOW_BITS) + LOW_BITS) | word;
+    return (~nonZero & HIGH_BITS) >> 7;
+}
+
+// One in each byte holding 1 or 3.
+constexpr uint64_t oddCounts(uint64_t word) { return zeroBytes((word | 2 * ONES) ^ 3 * ONES); }
+
+// Sum of eight counts of at most four each.
+constexpr int byteSum(uint64_t word) { return static_cast<int>((word * ONES) >> 56); }
+
+// Sum of count i times 5^i over eight counts of at most four each, pairing digits in three steps.
+constexpr uint32_t baseFiveKey(uint64_t word) {
+    const uint64_t pairs = (word & 0x00FF00FF00FF00FFull) + ((word >> 8) & 0x00FF00FF00FF00FFull) * 5;
+    const uint64_t quads = (pairs & 0x0000FFFF0000FFFFull) + ((pairs >> 16) & 0x0000FFFF0000FFFFull) * 25;
+    return static_cast<uint32_t>((quads & 0xFFFFFFFFull) + (quads >> 32) * 625);
+}
+
+}  // namespace swar
+
 }  // namespace
 
 HandSummary::HandSummary(const CardIndexArray& counts, const tagWeaveItem* weaveItems,
@@ -46,7 +85,39 @@ HandSummary::HandSummary(const CardIndexArray& counts, const tagWeaveItem* weave
         magic_ = rest_[rules.magicIndex];
         rest_[rules.magicIndex] = 0;
     }
+    if (!tallyHeldLikeAHand()) tallyEachCount();
     total_ = magic_;
+    for (int b = 0; b < BLOCKS; ++b) {
+        total_ += sizes_[b];
+        lookUp(b);
+    }
+}
+
+bool HandSummary::tallyHeldLikeAHand() {
+    const uint8_t* bytes = rest_.data();
+    // Indices 0-33 at most four (words at 0, 8, 16, 24 and two bytes at 32), 34-41 empty.
+    const uint64_t words[4] = {swar::load(bytes), swar::load(bytes + 8), swar::load(bytes + 16),
+                               swar::load(bytes + 24)};
+    const uint64_t lastTiles = swar::load(bytes + 32) & 0xFFFF;
+    const uint64_t noTiles = swar::load(bytes + MAX_INDEX - 8);
+    const uint64_t above = swar::aboveFour(words[0]) | swar::aboveFour(words[1]) | swar::aboveFour(words[2]) |
+                           swar::aboveFour(words[3]) | swar::aboveFour(lastTiles);
+    if (above != 0 || noTiles != 0) return false;
+    oddIndices_ = swar::byteSum(swar::oddCounts(words[0]) + swar::oddCounts(words[1]) + swar::oddCounts(words[2]) +
+                                swar::oddCounts(words[3]) + swar::oddCounts(lastTiles));
+    for (int b = 0; b < BLOCKS; ++b) {
+        // Eight counts of the block in one word; a suit's ninth comes on its own (the honours'
+        // eighth is index 34, empty here).
+        const uint64_t eight = swar::load(bytes + b * SUIT_SIZE);
+        const int ninth = b < 3 ? bytes[b * SUIT_SIZE + 8] : 0;
+        keys_[b] = swar::baseFiveKey(eight) + static_cast<uint32_t>(ninth) * KEY_WEIGHTS[8];
+        sizes_[b] = swar::byteSum(eight) + ninth;
+    }
+    return true;
+}
+
+void HandSummary::tallyEachCount() {
+    oddIndices_ = 0;
     for (int b = 0; b < BLOCKS; ++b) {
         const uint8_t* c = rest_.data() + b * SUIT_SIZE;
         const int tiles = b < 3 ? SUIT_SIZE : MAX_CARD_KIND - HONOUR_START;
@@ -70,8 +141,6 @@ HandSummary::HandSummary(const CardIndexArray& counts, const tagWeaveItem* weave
         keys_[b] = key;
         outOfRange_[b] = out;
         oddIndices_ += odd;
-        total_ += size;
-        lookUp(b);
     }
 }
 
@@ -144,6 +213,16 @@ bool HandSummary::winsByMelds(uint8_t queYiSeCode) const {
     if (needed < 0) return false;
     if (needed == 0) {
         return lonePairWins(fullCounts(), weaveCount_, rules_.magicIndex, rules_.cityType, queYiSeCode);
+    }
+    if (wilds == 0) {
+        // Every block complete on its own, the pair in exactly one (never in all four).
+        bool complete = true;
+        int pairs = 0;
+        for (int b = 0; b < BLOCKS; ++b) {
+            complete = complete && (blockWildMask(b, 0) & 1) != 0;
+            pairs += sizes_[b] % 3 == 2 ? 1 : 0;
+        }
+        return complete && pairs == 1;
     }
     // Wilds never go into the suit the hand must lack.
     const int skipped = hasMagic_ ? skippedSuitStart(queYiSeCode) : -1;

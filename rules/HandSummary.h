@@ -43,6 +43,9 @@ public:
     NextTileHint nextTileHint() const;
 
 private:
+    // Fills the keys, sizes and odd counts; false, and nothing filled, for counts no hand holds.
+    bool tallyHeldLikeAHand();
+    void tallyEachCount();
     void change(int index, int delta);
     uint8_t queYiSeCode() const;
     bool sevenPairs() const;

@@ -196,51 +196,6 @@ uint8_t searchHonourWildMask(const uint8_t* honours, int handWilds, int cityType
     return mask;
 }
 
-namespace {
-
-// Wild masks by block size residue: which wild counts leave the block without the pair (3n
-// tiles) and which with it (3n + 2).
-constexpr uint8_t MELDS_ONLY[3] = {0b1001, 0b0100, 0b0010};
-constexpr uint8_t WITH_PAIR[3] = {0b0100, 0b0010, 0b1001};
-
-// Wild counts reachable by two blocks together: every sum of one from each mask, up to three.
-constexpr uint8_t sumOfWilds(uint8_t a, uint8_t b) {
-    uint8_t sums = 0;
-    for (int w = 0; w <= MAX_WILDS; ++w) {
-        if (b & (1u << w)) sums = static_cast<uint8_t>(sums | (a << w));
-    }
-    return static_cast<uint8_t>(sums & 0x0F);
-}
-
-struct WildSums {
-    uint8_t of[16][16];
-};
-
-constexpr WildSums makeWildSums() {
-    WildSums sums{};
-    for (int a = 0; a < 16; ++a) {
-        for (int b = 0; b < 16; ++b) sums.of[a][b] = sumOfWilds(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
-    }
-    return sums;
-}
-constexpr WildSums WILD_SUMS = makeWildSums();
-
-}  // namespace
-
-bool combineBlocks(const uint8_t masks[BLOCKS], const int sizes[BLOCKS], int wilds) {
-    // Wild counts used so far by the blocks without the pair, and with the pair placed.
-    uint8_t withoutPair = 1;
-    uint8_t withPair = 0;
-    for (int b = 0; b < BLOCKS; ++b) {
-        const int residue = sizes[b] % 3;
-        const auto melds = static_cast<uint8_t>(masks[b] & MELDS_ONLY[residue]);
-        const auto pair = static_cast<uint8_t>(masks[b] & WITH_PAIR[residue]);
-        withPair = static_cast<uint8_t>(WILD_SUMS.of[withPair][melds] | WILD_SUMS.of[withoutPair][pair]);
-        withoutPair = WILD_SUMS.of[withoutPair][melds];
-    }
-    return wilds <= MAX_WILDS && (withPair >> wilds & 1) != 0;
-}
-
 int dragonRuns(const CardIndexArray& counts, const int standIns[3]) {
     int runs = 255;
     for (int d = 0; d < 3; ++d) runs = std::min(runs, counts[31 + d] - standIns[d]);
