@@ -108,12 +108,18 @@ public:
                 const bool ascending = worth(nonEmpty_, x) && worth(nonEmpty_ | bit(x), y);
                 const bool either = ascending || (worth(nonEmpty_, y) && worth(nonEmpty_ | bit(y), x));
                 mark(static_cast<uint8_t>((either ? 0x04 : 0) | (ascending ? 0x40 : 0)));
-                for (int z = y; z < SUIT_SIZE; ++z) {
-                    if (!take(z)) continue;
-                    const bool inOrder = worth(nonEmpty_, x) && worth(nonEmpty_ | bit(x), y) &&
-                                         worth(nonEmpty_ | bit(x) | bit(y), z);
-                    if (inOrder) mark(0x88);
-                    giveBack(z);
+                // Taking a third tile out only narrows where the first two may go, so without the
+                // ascending order here no third wild helps. The third is only looked at, not taken:
+                // the innermost loop runs most.
+                for (int z = y; ascending && z < SUIT_SIZE; ++z) {
+                    const int count = held_[z];
+                    if (count == 0) continue;
+                    const int over = over_ - (count == MAX_HELD + 1 ? 1 : 0);
+                    if (over != 0) continue;
+                    const uint16_t rest = count == 1 ? static_cast<uint16_t>(nonEmpty_ & ~bit(z)) : nonEmpty_;
+                    const bool inOrder =
+                        worth(rest, x) && worth(rest | bit(x), y) && worth(rest | bit(x) | bit(y), z);
+                    if (inOrder) table_[key_ - KEY_WEIGHTS[z]] |= 0x88;
                 }
                 giveBack(y);
             }

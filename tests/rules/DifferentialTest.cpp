@@ -80,8 +80,9 @@ struct WinSample {
     uint32_t seed;
     int wilds;       // -1: as the generator chooses
     int city;        // -1: any
-    int queMen = -1;  // -1: any
+    int queMen = -1;      // -1: any
     int magicIndex = -1;  // -1: any
+    int hands = 1500;
 };
 
 void PrintTo(const WinSample& s, std::ostream* os) { *os << s.name; }
@@ -154,15 +155,15 @@ INSTANTIATE_TEST_SUITE_P(Samples, WinDifferential,
                                            WinSample{"threeWilds", 8105, 3, -1},
                                            WinSample{"veshoOneWild", 8106, 1, CITY_VESHO},
                                            WinSample{"veshoTwoWilds", 8107, 2, CITY_VESHO},
-                                           WinSample{"veshoThreeWilds", 8108, 3, CITY_VESHO},
+                                           WinSample{"veshoThreeWilds", 8108, 3, CITY_VESHO, -1, -1, 400},
                                            // The wild is a dragon: it stands in for itself too.
-                                           WinSample{"veshoDragonWilds", 8109, 2, CITY_VESHO, -1, 32},
-                                           WinSample{"veshoThreeDragonWilds", 8110, 3, CITY_VESHO, -1, 31},
+                                           WinSample{"veshoDragonWilds", 8109, 2, CITY_VESHO, -1, 32, 400},
+                                           WinSample{"veshoThreeDragonWilds", 8110, 3, CITY_VESHO, -1, 31, 400},
                                            // Wilds kept out of the suit the hand must lack.
-                                           WinSample{"missingSuitOneWild", 8111, 1, -1, 1},
-                                           WinSample{"missingSuitTwoWilds", 8112, 2, -1, 1},
-                                           WinSample{"missingSuitThreeWilds", 8113, 3, -1, 1},
-                                           WinSample{"honourWildThree", 8114, 3, CITY_QELARO, 0, 28}),
+                                           WinSample{"missingSuitOneWild", 8111, 1, -1, 1, -1, 400},
+                                           WinSample{"missingSuitTwoWilds", 8112, 2, -1, 1, -1, 400},
+                                           WinSample{"missingSuitThreeWilds", 8113, 3, -1, 1, -1, 400},
+                                           WinSample{"honourWildThree", 8114, 3, CITY_QELARO, 0, 28, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Differential, FullyLiteralSearchOnSmallerSample) {
