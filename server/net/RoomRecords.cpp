@@ -37,6 +37,7 @@ WirePacket userComePacket(const RoomUser& user) {
     r.wChairID = user.chairId;
     r.cbUserStatus = user.status;
     r.lGameGold = user.gold;
+    r.lScoreData[0] = user.matchTotal;
     return packetOf(MDM_GR_USER, SUB_GR_USER_COME, r);
 }
 
@@ -49,11 +50,28 @@ WirePacket seatStatePacket(uint32_t userId, uint16_t tableId, uint16_t chairId, 
     return packetOf(MDM_GR_USER, SUB_GR_USER_STATUS, r);
 }
 
-WirePacket userScorePacket(uint32_t userId, int32_t gold) {
+WirePacket userScorePacket(uint32_t userId, int32_t gold, int32_t matchTotal) {
     auto r = protocol::zeroedRecord<CMD_GR_UserScoreInfo>();
     r.dwUserID = userId;
     r.lGameGold = gold;
+    r.lScoreData[0] = matchTotal;
     return packetOf(MDM_GR_USER, SUB_GR_USER_SCORE, r);
+}
+
+WirePacket sitFailedPacket(uint8_t code, const std::string& text) {
+    auto r = protocol::zeroedRecord<_CMD_GR_SitFailed>();
+    protocol::utf8ToGbkField(text, r.szDescribeString);
+    r.cbFailureCode = code;
+    return packetOf(MDM_GR_USER, SUB_GR_SIT_FAILED, r);
+}
+
+WirePacket userChatPacket(uint32_t senderUserId, const std::string& text) {
+    auto r = protocol::zeroedRecord<_CMD_GF_UserChat>();
+    r.dwSendUserID = senderUserId;
+    protocol::utf8ToGbkField(text, r.szChatMessage);
+    const size_t length = std::strlen(r.szChatMessage) + 1;
+    r.wChatLength = static_cast<uint16_t>(length);
+    return packetOf(MDM_GF_FRAME, SUB_GF_USER_CHAT, r, offsetof(_CMD_GF_UserChat, szChatMessage) + length);
 }
 
 WirePacket userPropsPacket(uint32_t userId, int64_t roomCards) {

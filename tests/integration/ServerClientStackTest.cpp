@@ -63,7 +63,8 @@ public:
     }
     void OperateNotifyEvent(GameOperateNotify* notify) override {
         Released r(notify);
-        if (!notify->getIsForMe()) return;
+        // Every notice is addressed to the chair it is offered to; the for-me flag only says whether
+        // the offer is on the chair's own tiles.
         request_.OnCardOperate(notify->getOperateNotifyCard(), (notify->wActionMask & WIK_CHI_HU) ? WIK_CHI_HU : 0);
     }
     void WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) override {

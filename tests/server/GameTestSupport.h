@@ -210,25 +210,31 @@ inline ParsedReplay parseReplay(const std::string& deal, const std::string& step
     return replay;
 }
 
-// The steps of one round as the events show them, worked out without the server's recorder.
+// The steps of one round as the events show them, worked out without the server's recorder. A
+// win on a tile that was not discarded is a robbed kong: the replay shows that tile played out of
+// the konger's hand first.
 inline std::vector<ParsedStep> stepsFromEvents(const Events& round) {
     std::vector<ParsedStep> steps;
     std::array<bool, 4> tingPending{};
     std::array<std::vector<uint8_t>, 4> pengs;
+    bool discardOnShow = false;
     for (const Event& event : round) {
         if (const SendCard* send = std::get_if<SendCard>(&event.body)) {
+            discardOnShow = false;
             if (send->cbCardData != 0) {
                 steps.push_back({send->wCurrentUser, 'S', {send->cbCardData}});
             }
         } else if (const ListenCard* listen = std::get_if<ListenCard>(&event.body)) {
             tingPending[listen->wListenUser] = true;
         } else if (const OutCard* out = std::get_if<OutCard>(&event.body)) {
+            discardOnShow = true;
             if (tingPending[out->wOutCardUser]) {
                 steps.push_back({out->wOutCardUser, 'T', {}});
                 tingPending[out->wOutCardUser] = false;
             }
             steps.push_back({out->wOutCardUser, 'O', {out->cbOutCardData}});
         } else if (const OperateResult* op = std::get_if<OperateResult>(&event.body)) {
+            discardOnShow = false;
             uint16_t chair = op->wOperateUser;
             auto& own = pengs[chair];
             auto peng = std::find(own.begin(), own.end(), op->cbOperateCard);
@@ -245,10 +251,21 @@ inline std::vector<ParsedStep> stepsFromEvents(const Events& round) {
             }
             steps.push_back({chair, kind, {op->cbOperateCard}});
         } else if (const GameEnd* end = std::get_if<GameEnd>(&event.body)) {
-            if (end->wHuUser != kNoChair) {
-                unsigned provider = end->wProvideUser == kNoChair ? end->wHuUser : end->wProvideUser;
-                steps.push_back({end->wHuUser, 'H', {end->cbHuCard, provider}});
+            if (end->wHuUser == kNoChair) {
+                continue;
             }
+            unsigned provider = end->wProvideUser == kNoChair ? end->wHuUser : end->wProvideUser;
+            if (provider != end->wHuUser && !discardOnShow) {
+                steps.push_back({static_cast<int>(provider), 'O', {end->cbHuCard}});
+            }
+            ParsedStep win{end->wHuUser, 'H', {end->cbHuCard, provider}};
+            for (unsigned distance = 1; distance < 4; ++distance) {
+                unsigned chair = (provider + distance) % 4;
+                if (chair != end->wHuUser && end->dwHuKind[chair] != 0) {
+                    win.values.push_back(chair);
+                }
+            }
+            steps.push_back(win);
         }
     }
     return steps;
