@@ -51,13 +51,15 @@ inline std::string wallText(const std::vector<std::vector<uint8_t>>& hands, cons
 // A table of four hand-driven seats (user ids 101-104, chair 0 the owner).
 class ScriptedTable {
 public:
-    ScriptedTable(const TableRule& rule, const std::string& wall, int64_t claimTimeoutMs = 15000) {
+    ScriptedTable(const TableRule& rule, const std::string& wall, int64_t claimTimeoutMs = 15000,
+                  int64_t turnTimeoutMs = -1) {
         TableConfig config;
         config.roomNumber = 123456;
         config.ownerUserId = 101;
         config.rule = rule;
         config.seed = 99;
         config.claimTimeoutMs = claimTimeoutMs;
+        config.turnTimeoutMs = turnTimeoutMs;
         config.dismissVoteMs = 60000;
         config.closeDelayMs = 30000;
         std::string error;
@@ -70,14 +72,14 @@ public:
     }
 
     // Seats four players, readies them and makes every pao choice (first = chair % 3, second 0).
-    void start() {
+    void start(bool choosePao = true) {
         for (uint16_t chair = 0; chair < 4; ++chair) {
             EXPECT_TRUE(table->sit(chair, SeatInfo{101u + chair, "玩家" + std::to_string(chair)}).ok());
         }
         for (uint16_t chair = 0; chair < 4; ++chair) {
             EXPECT_TRUE(table->ready(chair).ok());
         }
-        if (table->config().rule.hasPaoStage()) {
+        if (choosePao && table->config().rule.hasPaoStage()) {
             for (uint16_t chair = 0; chair < 4; ++chair) {
                 EXPECT_TRUE(table->choosePao(chair, static_cast<uint8_t>(chair % 3), 0).ok());
             }

@@ -47,6 +47,9 @@ protected:
         EXPECT_EQ(offers[1].second.wActionMask, ACT_GANG | ACT_PENG);
         EXPECT_EQ(offers[1].second.cbActionCard, 0x11);
         EXPECT_EQ(offers[1].second.wResumeUser, 0);
+        for (const auto& offer : offers) {
+            EXPECT_EQ(offer.second.wTargetUser, 0) << "an offer on another chair's discard is not on own tiles";
+        }
     }
 
     ScriptedTable t{rule(1, 0), claimWall()};
@@ -126,12 +129,21 @@ TEST_F(ClaimTest, APengWaitsForTheHigherOfferThenApplies) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].second.wOperateCode, ACT_PENG);
     EXPECT_EQ(countOf<SendCard>(events), 0u) << "after a peng the claimer discards without drawing";
+    // Chair 2 pengs with its third 0x11 still in hand: the added kong is offered on its own tiles.
+    auto offers = eventsOf<OperateNotify>(events);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].first, chairBit(2));
+    EXPECT_EQ(offers[0].second.wTargetUser, 2);
+    EXPECT_EQ(offers[0].second.wActionMask, ACT_GANG);
+    EXPECT_EQ(offers[0].second.cbActionCard, 0x11);
     SeatView view = t.table->viewFor(2);
     EXPECT_EQ(view.task, SeatTask::Act);
     EXPECT_EQ(view.drawnTile, 0);
-    EXPECT_EQ(view.selfMask & (ACT_CHI_HU | ACT_GANG), 0);
-    EXPECT_EQ(t.table->operate(2, ACT_GANG, 0x11).error, ActionError::NotOffered);
-    ASSERT_TRUE(t.table->discard(2, 0x37).ok());
+    EXPECT_EQ(view.selfMask & (ACT_CHI_HU | ACT_GANG), ACT_GANG) << "no win on a tile that was not drawn";
+    const StatusPlay play = std::get<StatusPlay>(t.table->sceneFor(2).status);
+    EXPECT_EQ(play.wActionMask & ACT_GANG, ACT_GANG);
+    EXPECT_EQ(play.cbActionCard, 0x11) << "a re-entering claimer sees the kong offer";
+    ASSERT_TRUE(t.table->discard(2, 0x37).ok()) << "discarding passes the kong over";
 }
 
 TEST_F(ClaimTest, UnansweredOffersLapseAtTheDeadline) {
