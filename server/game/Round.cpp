@@ -550,13 +550,7 @@ std::optional<int64_t> Round::taskDeadline(uint16_t chair, int64_t since) const 
     if (!anyonePresent()) {
         return std::nullopt;  // nobody is left to play for: the table waits for someone to return
     }
-    if (trustee_[chair]) {
-        return since;
-    }
-    if (setup_.turnTimeoutMs < 0) {
-        return std::nullopt;
-    }
-    return since + setup_.turnTimeoutMs;
+    return taskRunsOutAt(since, trustee_[chair], setup_.turnTimeoutMs);
 }
 
 void Round::ranOut(uint16_t chair) {
@@ -650,11 +644,7 @@ void Round::poll() {
 
 std::optional<int64_t> Round::deadlineMs() const {
     std::optional<int64_t> next;
-    auto consider = [&next](std::optional<int64_t> at) {
-        if (at && (!next || *at < *next)) {
-            next = at;
-        }
-    };
+    auto consider = [&next](std::optional<int64_t> at) { keepEarliest(next, at); };
     switch (phase_) {
         case RoundPhase::Chip:
             for (uint16_t chair = 0; chair < kChairs; ++chair) {

@@ -389,13 +389,7 @@ std::optional<int64_t> Table::awayReadyAt(uint16_t chair) const {
         std::none_of(online_.begin(), online_.end(), [](bool online) { return online; })) {
         return std::nullopt;  // also when nobody is left to play for
     }
-    if (trustee_[chair]) {
-        return roundEndedAt_;
-    }
-    if (config_.turnTimeoutMs < 0) {
-        return std::nullopt;
-    }
-    return roundEndedAt_ + config_.turnTimeoutMs;
+    return taskRunsOutAt(roundEndedAt_, trustee_[chair], config_.turnTimeoutMs);
 }
 
 void Table::readyForAway(int64_t now) {
@@ -429,11 +423,7 @@ void Table::poll() {
 
 std::optional<int64_t> Table::nextDeadlineMs() const {
     std::optional<int64_t> next;
-    auto consider = [&next](std::optional<int64_t> at) {
-        if (at && (!next || *at < *next)) {
-            next = at;
-        }
-    };
+    auto consider = [&next](std::optional<int64_t> at) { keepEarliest(next, at); };
     if (phase_ == TablePhase::Playing && round_) {
         consider(round_->deadlineMs());
     }

@@ -450,9 +450,7 @@ void TableHost::pump() {
 
 void TableHost::armTableTimer() {
     std::optional<int64_t> deadline = table_.nextDeadlineMs();
-    if (std::optional<int64_t> robotMove = robots_.nextMoveMs(); robotMove && (!deadline || *robotMove < *deadline)) {
-        deadline = robotMove;
-    }
+    game::keepEarliest(deadline, robots_.nextMoveMs());
     if (!deadline || closed()) {
         tableTimer_.cancel();
         return;

@@ -84,10 +84,7 @@ std::optional<int64_t> RobotSeats::nextMoveMs() const {
     std::optional<int64_t> next;
     for (size_t chair = 0; chair < robots_.size(); ++chair) {
         if (robots_[chair] && thinking_[chair]) {
-            int64_t at = thinking_[chair]->since + thinkMs_;
-            if (!next || at < *next) {
-                next = at;
-            }
+            game::keepEarliest(next, thinking_[chair]->since + thinkMs_);
         }
     }
     return next;

@@ -27,13 +27,10 @@ std::vector<uint8_t> chatPayload(const std::string& utf8, uint32_t claimedSender
 }  // namespace
 
 TEST(GameServerMessages, AfterEachRoundEverySeatGetsEveryPlayersScore) {
-    testsupport::TempDir files;
     // The dealer's fourteen tiles win at once.
-    testsupport::writeFile(files / "wall.txt", "01 02 03 04 05 06 07 08 09 11 12 13 35 35\n");
-    TestStack server([&](server::net::StackOptions& o) { o.wallFile = (files / "wall.txt").string(); });
-    auto owner = server.guest();
-    TestClient client(server.gamePort());
-    ASSERT_TRUE(logOnGame(client, owner));
+    WallStack stack("01 02 03 04 05 06 07 08 09 11 12 13 35 35\n");
+    TestClient& client = stack.client();
+    const auto& owner = stack.owner();
     createTable(client, ruleRecord(1, 4, 0), 3);
     WireBot bot(client, owner.account.userId);
 
@@ -152,17 +149,12 @@ TEST(GameServerMessages, ARefusedSitDownSaysWhyAndWhetherToLeave) {
 
 TEST(GameServerMessages, ChatLinesReachTheWholeTableUnderTheSendersOwnId) {
     TestStack server;
-    auto owner = server.guest();
-    auto guest = server.guest();
-    TestClient a(server.gamePort());
-    TestClient b(server.gamePort());
-    ASSERT_TRUE(logOnGame(a, owner));
-    ASSERT_TRUE(logOnGame(b, guest));
-    createTable(a, ruleRecord(1, 4, 0), 0);
-    auto info = enterTable(a);
-    ASSERT_TRUE(info);
-    b.sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE, protocol::makeJoinTable(info->dwTableID));
-    ASSERT_TRUE(enterTable(b));
+    TwoAtATable table(server, ruleRecord(1, 4, 0));
+    ASSERT_TRUE(table.info);
+    TestClient& a = table.a;
+    TestClient& b = table.b;
+    const auto& owner = table.owner;
+    const auto& guest = table.guest;
 
     // Refused, and relayed to nobody: a length word that does not match, an empty line, a line
     // longer than the record, bytes that are not GBK.

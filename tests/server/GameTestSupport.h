@@ -14,6 +14,15 @@ namespace gametest {
 
 using namespace server::game;
 
+// A four-round rule: city 0 Qelaro, 1 Vesho; type 0 wins on a discard, 1 self-drawn only.
+inline TableRule testRule(uint16_t city, uint16_t type) {
+    TableRule r;
+    r.wGameCity = city;
+    r.wPlayCount = 4;
+    r.wGameType = type;
+    return r;
+}
+
 // Events of one kind, with the chairs they were addressed to.
 template <typename T>
 std::vector<std::pair<ChairMask, T>> eventsOf(const Events& events) {

@@ -12,15 +12,8 @@ namespace {
 
 constexpr int64_t kThinkMs = 1000;
 
-TableRule rule(uint16_t city) {
-    TableRule r;
-    r.wGameCity = city;
-    r.wPlayCount = 4;
-    return r;
-}
-
 struct RobotTable {
-    explicit RobotTable(uint16_t city) : t(rule(city), ""), robots(5, t.clock, kThinkMs) {
+    explicit RobotTable(uint16_t city) : t(testRule(city, 0), ""), robots(5, t.clock, kThinkMs) {
         for (uint16_t chair = 0; chair < 4; ++chair) {
             EXPECT_TRUE(t.table->sit(chair, SeatInfo{101u + chair, "机器人"}).ok());
             robots.assign(chair);
@@ -77,7 +70,7 @@ TEST(RobotThinkTime, RobotsThatWaitTogetherMoveTogether) {
 }
 
 TEST(RobotThinkTime, WithoutAThinkTimeRobotsPlayAtOnce) {
-    ScriptedTable t(rule(1), "");
+    ScriptedTable t(testRule(1, 0), "");
     RobotSeats robots(5, t.clock, 0);
     for (uint16_t chair = 0; chair < 4; ++chair) {
         ASSERT_TRUE(t.table->sit(chair, SeatInfo{101u + chair, "机器人"}).ok());

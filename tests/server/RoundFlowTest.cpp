@@ -14,14 +14,6 @@ using rules::ACT_PENG;
 
 namespace {
 
-TableRule rule(uint16_t city, uint16_t type) {
-    TableRule r;
-    r.wGameCity = city;
-    r.wPlayCount = 4;
-    r.wGameType = type;
-    return r;
-}
-
 // Vesho rules, wins on a discard. Chair 0 discards 0x11 first: chair 1 wins on it (waits 0x11 or
 // 0x14), chair 2 holds three of it (kong or peng), chair 3 nothing.
 std::string claimWall() {
@@ -52,7 +44,7 @@ protected:
         }
     }
 
-    ScriptedTable t{rule(1, 0), claimWall()};
+    ScriptedTable t{testRule(1, 0), claimWall()};
 };
 
 }  // namespace
@@ -189,7 +181,7 @@ TEST_F(ClaimTest, WrongAnswersToAnOfferAreRefused) {
 }
 
 TEST(RoundFlow, TheNextRoundStartsWhenAllFourAreReady) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     t.start();
     ASSERT_TRUE(t.table->discard(0, 0x11).ok());
     ASSERT_TRUE(t.table->operate(1, ACT_CHI_HU, 0x11).ok());
@@ -218,7 +210,7 @@ TEST(RoundFlow, TingIsDeclaredFinishedByAReadyDiscardThenLocksTheHand) {
                                  {0x15, 0x17, 0x19, 0x21, 0x24, 0x26, 0x28, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36},
                                  {0x16, 0x18, 0x21, 0x23, 0x25, 0x27, 0x29, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36}},
                                 {0x17, 0x27, 0x29, 0x26, 0x24, 0x28, 0x17, 0x14});
-    ScriptedTable t(rule(0, 0), wall);
+    ScriptedTable t(testRule(0, 0), wall);
     t.start();
     Events start = t.take();
     ASSERT_EQ(countOf<ChipBegin>(start), 1u);
@@ -291,7 +283,7 @@ TEST(RoundFlow, TingIsDeclaredFinishedByAReadyDiscardThenLocksTheHand) {
 
 TEST(RoundFlow, ACancelledTingFreesTheDiscard) {
     std::string wall = wallText({{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x12, 0x13, 0x22, 0x22, 0x37}}, {});
-    ScriptedTable t(rule(1, 0), wall);
+    ScriptedTable t(testRule(1, 0), wall);
     t.start();
     ASSERT_TRUE(t.table->operate(0, ACT_LISTEN, 0).ok());
     EXPECT_EQ(t.table->discard(0, 0x01).error, ActionError::NotAllowed);
@@ -309,7 +301,7 @@ TEST(RoundFlow, KongsOfAllThreeKindsAndTheirScoresInADrawnRound) {
                                  {0x03, 0x06, 0x11, 0x14, 0x17, 0x22, 0x25, 0x28, 0x31, 0x33, 0x35, 0x37, 0x08},
                                  {0x04, 0x07, 0x11, 0x14, 0x17, 0x22, 0x25, 0x28, 0x32, 0x34, 0x36, 0x01, 0x09}},
                                 {0x24, 0x19, 0x27, 0x13, 0x21, 0x23});
-    ScriptedTable t(rule(1, 0), wall);
+    ScriptedTable t(testRule(1, 0), wall);
     t.start();
     Events start = t.take();
     EXPECT_EQ(eventsOf<GameStart>(start).at(0).second.wActionMask, ACT_GANG);
@@ -371,7 +363,7 @@ TEST(RoundFlow, AnEmptyWallEndsTheRoundDrawn) {
     const std::vector<uint8_t> singles{0x01, 0x04, 0x07, 0x11, 0x14, 0x17, 0x21, 0x24, 0x27, 0x31, 0x32, 0x33, 0x34};
     std::vector<uint8_t> dealer = singles;
     dealer.push_back(0x35);
-    ScriptedTable t(rule(0, 1), wallText({dealer, singles, singles, singles}, {0x36}));
+    ScriptedTable t(testRule(0, 1), wallText({dealer, singles, singles, singles}, {0x36}));
     t.start();
     Events start = t.take();
     EXPECT_EQ(eventsOf<GameStart>(start).at(0).second.cbMagicCard, 0x36);
@@ -408,7 +400,7 @@ TEST(RoundFlow, AnEmptyWallEndsTheRoundDrawn) {
 }
 
 TEST(RoundFlow, ActionsBeforeTheFirstRoundAreRefusedWhereTheyMakeNoSense) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     EXPECT_EQ(t.table->ready(0).error, ActionError::NoSuchChair) << "nobody sits yet";
     ASSERT_TRUE(t.table->sit(0, SeatInfo{101, "a"}).ok());
     ASSERT_TRUE(t.table->sit(1, SeatInfo{102, "b"}).ok());
@@ -437,7 +429,7 @@ TEST(RoundFlow, ActionsBeforeTheFirstRoundAreRefusedWhereTheyMakeNoSense) {
 }
 
 TEST(RoundFlow, IllegalActionsAreRefusedAndChangeNothing) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     testsupport::LogCapture log(engine::LogLevel::Warning);
     t.start();
     t.take();
@@ -488,7 +480,7 @@ TEST(RoundFlow, IllegalActionsAreRefusedAndChangeNothing) {
 }
 
 TEST(RoundFlow, ChatReachesTheRightSeats) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     t.start();
     t.take();
     ASSERT_TRUE(t.table->quickChat(2, 7).ok());
@@ -506,7 +498,7 @@ TEST(RoundFlow, ChatReachesTheRightSeats) {
 }
 
 TEST(RoundFlow, ReenteringMidRoundShowsOnlyOwnTiles) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     t.start();
     ASSERT_TRUE(t.table->discard(0, 0x11).ok());
     Scene scene = t.table->sceneFor(2);
@@ -525,7 +517,7 @@ TEST(RoundFlow, ReenteringMidRoundShowsOnlyOwnTiles) {
 }
 
 TEST(RoundFlow, PaoChoicesAreCheckedShownAndThenDealt) {
-    ScriptedTable t(rule(0, 1), "");
+    ScriptedTable t(testRule(0, 1), "");
     for (uint16_t chair = 0; chair < 4; ++chair) {
         ASSERT_TRUE(t.table->sit(chair, SeatInfo{101u + chair, "p"}).ok());
     }

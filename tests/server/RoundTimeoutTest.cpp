@@ -15,14 +15,6 @@ namespace {
 constexpr int64_t kTurnMs = 10000;
 constexpr int64_t kClaimMs = 15000;
 
-TableRule rule(uint16_t city, uint16_t type) {
-    TableRule r;
-    r.wGameCity = city;
-    r.wPlayCount = 4;
-    r.wGameType = type;
-    return r;
-}
-
 std::vector<OutCard> discardsOf(const Events& events) {
     std::vector<OutCard> out;
     for (const auto& [to, discard] : eventsOf<OutCard>(events)) {
@@ -49,7 +41,7 @@ TEST(RoundTimeout, AnOwnTurnThatRunsOutIsPlayedForTheChair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedTable t(rule(1, 0), c.wall, kClaimMs, kTurnMs);
+        ScriptedTable t(testRule(1, 0), c.wall, kClaimMs, kTurnMs);
         t.start();
         t.take();
         if (c.declareTing) {
@@ -78,7 +70,7 @@ TEST(RoundTimeout, AfterAPengTheHighestTileThatIsNotWildGoes) {
     std::string wall = wallText({{0x01, 0x04, 0x07, 0x11, 0x14, 0x17, 0x21, 0x24, 0x27, 0x33, 0x34, 0x35, 0x36, 0x31},
                                  {0x31, 0x31, 0x02, 0x05, 0x08, 0x12, 0x15, 0x18, 0x22, 0x25, 0x28, 0x29, 0x19}},
                                 {});
-    ScriptedTable t(rule(1, 0), wall, kClaimMs, kTurnMs);
+    ScriptedTable t(testRule(1, 0), wall, kClaimMs, kTurnMs);
     t.start();
     ASSERT_TRUE(t.table->discard(0, 0x31).ok());
     ASSERT_TRUE(t.table->operate(1, ACT_PENG, 0x31).ok());
@@ -92,7 +84,7 @@ TEST(RoundTimeout, AfterAPengTheHighestTileThatIsNotWildGoes) {
 }
 
 TEST(RoundTimeout, AnUnchosenPaoRunsOutAsNoPao) {
-    ScriptedTable t(rule(0, 0), "", kClaimMs, kTurnMs);
+    ScriptedTable t(testRule(0, 0), "", kClaimMs, kTurnMs);
     t.start(false);
     for (uint16_t chair = 0; chair < 3; ++chair) {
         ASSERT_TRUE(t.table->choosePao(chair, 2, 1).ok());
@@ -118,7 +110,7 @@ TEST(RoundTimeout, AnAbsentPlayerIsPlayedForAtOnceAfterItsFirstTimeOutUntilItRet
                                  {0x32, 0x03, 0x06, 0x09, 0x13, 0x16, 0x19, 0x23, 0x26, 0x29, 0x33, 0x34, 0x35},
                                  {0x01, 0x04, 0x07, 0x11, 0x14, 0x17, 0x21, 0x24, 0x27, 0x36, 0x37, 0x02, 0x05}},
                                 {0x03, 0x06, 0x09, 0x12, 0x13});
-    ScriptedTable t(rule(1, 0), wall, kClaimMs, kTurnMs);
+    ScriptedTable t(testRule(1, 0), wall, kClaimMs, kTurnMs);
     t.start();
     t.table->setOnline(1, false);
     ASSERT_TRUE(t.table->discard(0, 0x31).ok());
@@ -159,7 +151,7 @@ TEST(RoundTimeout, AnAbsentPlayerIsPlayedForAtOnceAfterItsFirstTimeOutUntilItRet
 }
 
 TEST(RoundTimeout, NobodyIsPlayedForWhileEveryPlayerIsAway) {
-    ScriptedTable t(rule(1, 0), "", kClaimMs, kTurnMs);
+    ScriptedTable t(testRule(1, 0), "", kClaimMs, kTurnMs);
     t.start();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         t.table->setOnline(chair, false);
@@ -177,7 +169,7 @@ TEST(RoundTimeout, BetweenRoundsAnAbsentPlayerIsReadiedAfterTheTimeOutAndThenPla
     std::string wall = wallText({{0x01, 0x05, 0x09, 0x15, 0x19, 0x25, 0x29, 0x31, 0x34, 0x35, 0x02, 0x03, 0x26, 0x11},
                                  {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x08, 0x22, 0x23, 0x24, 0x12, 0x13}},
                                 {});
-    ScriptedTable t(rule(1, 0), wall, kClaimMs, kTurnMs);
+    ScriptedTable t(testRule(1, 0), wall, kClaimMs, kTurnMs);
     t.start();
     t.table->setOnline(3, false);
     ASSERT_TRUE(t.table->discard(0, 0x11).ok());

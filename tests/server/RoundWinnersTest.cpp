@@ -16,14 +16,6 @@ using rules::ACT_PENG;
 
 namespace {
 
-TableRule rule(uint16_t city, uint16_t type) {
-    TableRule r;
-    r.wGameCity = city;
-    r.wPlayCount = 4;
-    r.wGameType = type;
-    return r;
-}
-
 // Vesho rules, wins on a discard. The dealer (chair 0) discards 0x05: chair 1 (03 04) and chair 2
 // (06 07) both win on it, chair 3 holds a pair of it.
 std::string twoWinnersWall() {
@@ -58,7 +50,7 @@ TEST(RoundWinners, EveryChairThatClaimsTheWinOnOneDiscardWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedTable t(rule(1, 0), twoWinnersWall());
+        ScriptedTable t(testRule(1, 0), twoWinnersWall());
         t.start();
         t.take();
         ASSERT_TRUE(t.table->discard(0, 0x05).ok());
@@ -151,7 +143,7 @@ protected:
 }  // namespace
 
 TEST_F(RobbedKong, AChairThatWinsOnTheAddedTileRobsTheKongBeforeItCompletes) {
-    ScriptedTable t(rule(1, 0), robWall());
+    ScriptedTable t(testRule(1, 0), robWall());
     Events kong = addKong(t, true);
     EXPECT_EQ(countOf<OperateResult>(kong), 0u) << "the kong waits for the robbing chair";
     EXPECT_EQ(countOf<SendCard>(kong), 0u);
@@ -195,7 +187,7 @@ TEST_F(RobbedKong, AChairThatWinsOnTheAddedTileRobsTheKongBeforeItCompletes) {
 TEST_F(RobbedKong, TheKongCompletesWhenTheRobberPassesOrLapses) {
     for (bool lapse : {false, true}) {
         SCOPED_TRACE(lapse ? "lapses" : "passes");
-        ScriptedTable t(rule(1, 0), robWall());
+        ScriptedTable t(testRule(1, 0), robWall());
         addKong(t, true);
         if (lapse) {
             ASSERT_EQ(t.table->nextDeadlineMs(), 15000);
@@ -222,7 +214,7 @@ TEST_F(RobbedKong, NoRobbingWhereOnlySelfDrawnWinsCount) {
     // The same hands under the self-draw rules (the first tile after the deal, 0x09, names the
     // wild tile): chair 2's wait does not matter, the kong completes at once.
     std::string wall = robWall() + " 0x33";
-    ScriptedTable t(rule(1, 1), wall);
+    ScriptedTable t(testRule(1, 1), wall);
     Events kong = addKong(t, false);
     EXPECT_EQ(countOf<OperateNotify>(kong), 0u);
     auto results = eventsOf<OperateResult>(kong);
