@@ -2,7 +2,10 @@
 # sources come from; its link dependencies are checked against cmake/layers.txt at the end of the
 # configure step (tavuan_check_dependencies), and a name that is no target is an error.
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
-tavuan_read_layers(${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+if(NOT TAVUAN_LAYERS_FILE)
+  set(TAVUAN_LAYERS_FILE ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+endif()
+tavuan_read_layers(${TAVUAN_LAYERS_FILE})
 
 # Warnings are errors for our own code when TAVUAN_WARNINGS_AS_ERRORS is on (the presets and CI);
 # outside headers are included as system headers.

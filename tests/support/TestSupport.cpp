@@ -49,6 +49,13 @@ CommandRun runCommand(const std::string& commandLine) {
     return run;
 }
 
+std::filesystem::path npmModules() {
+    const std::filesystem::path modules = std::filesystem::path(TAVUAN_NPM_DIR) / "node_modules";
+    return std::filesystem::exists(modules / "soap" / "package.json") ? modules : std::filesystem::path();
+}
+
+const char* const kNpmMissing = "the npm test peers are not installed in " TAVUAN_NPM_DIR " (run scripts/setup)";
+
 std::filesystem::path cliPath() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "apps" / "tavuan-cli"; }
 
 std::string readFile(const std::filesystem::path& path) {

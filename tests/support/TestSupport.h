@@ -36,6 +36,11 @@ struct CommandRun {
 };
 CommandRun runCommand(const std::string& commandLine);
 
+// The node_modules folder of the npm test peers that scripts/setup installs (tests/npm), or an
+// empty path when the soap package is not there; tests that need it then skip, saying why.
+std::filesystem::path npmModules();
+extern const char* const kNpmMissing;
+
 // The built tavuan-cli executable.
 std::filesystem::path cliPath();
 
