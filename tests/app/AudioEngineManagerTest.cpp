@@ -86,14 +86,14 @@ TEST_F(Sound, EffectsAndVoices) {
         Calls expected;
     };
     const std::vector<Case> cases = {
-        {"interface effect", 15, AudioEngineManager::kNoChair, false, 0, {effect("s_common/button.wav")}},
+        {"interface effect", 15, AudioEngineManager::kNoChair, false, 0, {effect("s_common/button.ogg")}},
         {"looping effect", 8, AudioEngineManager::kNoChair, true, 0, {effect("s_common/countdown.wav", true)}},
         {"missing common row", 999, AudioEngineManager::kNoChair, false, 0, {}},
-        {"female voice", 5, 2, true, 2, {effect("s_putong/s_woman_1/peng.wav")}},
-        {"male voice", 5, 0, false, 1, {effect("s_putong/s_man_1/peng.wav")}},
-        {"unknown gender speaks male", 12, 3, false, 255, {effect("s_putong/s_man_1/wan_1.wav")}},
-        {"honour tile", 57, 1, false, 2, {effect("s_putong/s_woman_1/fa.wav")}},
-        {"quick-chat phrase 3", 41 + 3, 1, false, 1, {effect("s_putong/s_man_1/chat_3.wav")}},
+        {"female voice", 5, 2, true, 2, {effect("s_putong/s_woman_1/peng.ogg")}},
+        {"male voice", 5, 0, false, 1, {effect("s_putong/s_man_1/peng.ogg")}},
+        {"unknown gender speaks male", 12, 3, false, 255, {effect("s_putong/s_man_1/wan_1.ogg")}},
+        {"honour tile", 57, 1, false, 2, {effect("s_putong/s_woman_1/fa.ogg")}},
+        {"quick-chat phrase 3", 41 + 3, 1, false, 1, {effect("s_putong/s_man_1/chat_3.ogg")}},
         {"missing voice row", 99, 1, false, 1, {}},
         {"negative number", -1, 1, false, 1, {}},
     };
@@ -107,7 +107,7 @@ TEST_F(Sound, EffectsAndVoices) {
 TEST_F(Sound, TheVoicePreferenceDoesNotChangeTheVoice) {
     session()->setSountEffectType(2);
     PlaySoundById(0, 1, false, 1);
-    EXPECT_EQ(audio_->calls(), Calls{effect("s_putong/s_man_1/gang.wav")});
+    EXPECT_EQ(audio_->calls(), Calls{effect("s_putong/s_man_1/gang.ogg")});
 }
 
 TEST_F(Sound, EffectsSwitchedOffPlayNothingButMusicStillPlays) {
