@@ -45,9 +45,9 @@ protected:
 TEST_F(Sound, TheSameMusicTwicePlaysOnceAndAnotherSwitches) {
     PlaySoundById(1, AudioEngineManager::kNoChair, true, 0);
     PlaySoundById(1, AudioEngineManager::kNoChair, true, 0);
-    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.wav", true)});
+    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.ogg", true)});
     PlaySoundById(2, AudioEngineManager::kNoChair, false, 0);
-    EXPECT_EQ(audio_->calls(), (Calls{music("s_common/bgm_lobby.wav", true), music("s_common/bgm_table.wav", false)}));
+    EXPECT_EQ(audio_->calls(), (Calls{music("s_common/bgm_lobby.ogg", true), music("s_common/bgm_table.ogg", false)}));
     EXPECT_EQ(session()->getCurMusicID(), 2);
     EXPECT_EQ(sound()->getPlayingMusicId(), 2);
 }
@@ -63,7 +63,7 @@ TEST_F(Sound, MusicSwitchedOffStillRecordsTheNumberAndResumeWaits) {
     // Switched on again: resuming starts the recorded music, looping.
     session()->setCloseGameMusic(false);
     sound()->resumeGameMusic();
-    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_table.wav", true)});
+    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_table.ogg", true)});
 }
 
 TEST_F(Sound, PauseAndResumeOfPlayingMusic) {
@@ -87,7 +87,7 @@ TEST_F(Sound, EffectsAndVoices) {
     };
     const std::vector<Case> cases = {
         {"interface effect", 15, AudioEngineManager::kNoChair, false, 0, {effect("s_common/button.ogg")}},
-        {"looping effect", 8, AudioEngineManager::kNoChair, true, 0, {effect("s_common/countdown.wav", true)}},
+        {"looping effect", 8, AudioEngineManager::kNoChair, true, 0, {effect("s_common/countdown.ogg", true)}},
         {"missing common row", 999, AudioEngineManager::kNoChair, false, 0, {}},
         {"female voice", 5, 2, true, 2, {effect("s_putong/s_woman_1/peng.ogg")}},
         {"male voice", 5, 0, false, 1, {effect("s_putong/s_man_1/peng.ogg")}},
@@ -116,14 +116,14 @@ TEST_F(Sound, EffectsSwitchedOffPlayNothingButMusicStillPlays) {
     PlaySoundById(5, 1, false, 2);
     EXPECT_TRUE(audio_->calls().empty());
     PlaySoundById(1, AudioEngineManager::kNoChair, true, 0);
-    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.wav", true)});
+    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.ogg", true)});
 }
 
 TEST_F(Sound, PreloadOnlyMusicRows) {
     sound()->preloadGameMusic(1);
     sound()->preloadGameMusic(15);
     sound()->preloadGameMusic(404);
-    EXPECT_EQ(audio_->calls(), (Calls{{"preloadBackgroundMusic", {"s_common/bgm_lobby.wav"}}}));
+    EXPECT_EQ(audio_->calls(), (Calls{{"preloadBackgroundMusic", {"s_common/bgm_lobby.ogg"}}}));
 }
 
 }  // namespace
