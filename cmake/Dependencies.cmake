@@ -41,9 +41,16 @@ target_link_libraries(tavuan_deps_asio INTERFACE Threads::Threads)
 add_library(tavuan_deps_image INTERFACE)
 target_link_libraries(tavuan_deps_image INTERFACE PNG::PNG JPEG::JPEG)
 
+add_library(tavuan_font_file INTERFACE)
+target_compile_definitions(tavuan_font_file INTERFACE TAVUAN_FONT_FILE="${TAVUAN_FONT_FILE}")
+
 add_library(tavuan_deps_font INTERFACE)
-target_link_libraries(tavuan_deps_font INTERFACE SDL2::SDL2 SDL2_ttf::SDL2_ttf)
-target_compile_definitions(tavuan_deps_font INTERFACE TAVUAN_FONT_FILE="${TAVUAN_FONT_FILE}")
+target_link_libraries(tavuan_deps_font INTERFACE SDL2::SDL2 SDL2_ttf::SDL2_ttf tavuan_font_file)
+
+# The art generator's drawing (tools/artgen).
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft freetype2)
+add_library(tavuan_deps_cairo INTERFACE)
+target_link_libraries(tavuan_deps_cairo INTERFACE PkgConfig::CAIRO)
 
 add_library(tavuan_deps_audio INTERFACE)
 target_link_libraries(tavuan_deps_audio INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
