@@ -25,6 +25,20 @@ private:
     bool pushed_;
 };
 
+// A String[] of the texts, null (an exception pending) when the VM cannot allocate it.
+jobjectArray stringArray(JNIEnv* env, const std::vector<std::string>& texts) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (stringClass == nullptr) return nullptr;
+    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    for (size_t i = 0; array != nullptr && i < texts.size(); ++i) {
+        jstring element = toJava(env, texts[i]);
+        if (element == nullptr) return nullptr;
+        env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
+        env->DeleteLocalRef(element);
+    }
+    return array;
+}
+
 }  // namespace
 
 JniHostBridge::JniHostBridge(JavaVM* vm) : vm_(vm) {
@@ -78,64 +92,49 @@ void JniHostBridge::clearThrown(JNIEnv* env, const std::string& className, const
     ENGINE_LOG_WARN("host: %s.%s threw", className.c_str(), method.c_str());
 }
 
+template <typename Result, typename Call>
+Result JniHostBridge::withStaticMethod(const std::string& className, const std::string& method, const char* signature,
+                                       Result missing, Call call) {
+    JNIEnv* env = environment();
+    if (env == nullptr) return missing;
+    LocalFrame frame(env);
+    if (!frame.ok()) {
+        env->ExceptionClear();
+        return missing;
+    }
+    jclass type = hostClass(env, className);
+    jmethodID id = type ? staticMethod(env, type, method, signature) : nullptr;
+    if (id == nullptr) return missing;
+    Result result = call(env, type, id);
+    clearThrown(env, className, method);
+    return result;
+}
+
 bool JniHostBridge::callStaticWithStrings(const std::string& className, const std::string& method,
                                           const std::vector<std::string>& arguments) {
-    JNIEnv* env = environment();
-    if (env == nullptr) return false;
-    LocalFrame frame(env);
-    if (!frame.ok()) return false;
-    jclass type = hostClass(env, className);
-    jmethodID id = type ? staticMethod(env, type, method, "([Ljava/lang/String;)V") : nullptr;
-    if (id == nullptr) return false;
-
-    jclass stringClass = env->FindClass("java/lang/String");
-    jobjectArray array =
-        stringClass ? env->NewObjectArray(static_cast<jsize>(arguments.size()), stringClass, nullptr) : nullptr;
-    if (array == nullptr) {
-        clearThrown(env, className, method);
-        return false;
-    }
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        jstring element = toJava(env, arguments[i]);
-        if (element == nullptr) {
-            clearThrown(env, className, method);
-            return false;
-        }
-        env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
-        env->DeleteLocalRef(element);
-    }
-    env->CallStaticVoidMethod(type, id, array);
-    clearThrown(env, className, method);
-    return true;
+    return withStaticMethod(className, method, "([Ljava/lang/String;)V", false,
+                            [&](JNIEnv* env, jclass type, jmethodID id) {
+                                jobjectArray array = stringArray(env, arguments);
+                                if (array == nullptr) return false;
+                                env->CallStaticVoidMethod(type, id, array);
+                                return true;
+                            });
 }
 
 bool JniHostBridge::callStatic(const std::string& className, const std::string& method) {
-    JNIEnv* env = environment();
-    if (env == nullptr) return false;
-    LocalFrame frame(env);
-    if (!frame.ok()) return false;
-    jclass type = hostClass(env, className);
-    jmethodID id = type ? staticMethod(env, type, method, "()V") : nullptr;
-    if (id == nullptr) return false;
-    env->CallStaticVoidMethod(type, id);
-    clearThrown(env, className, method);
-    return true;
+    return withStaticMethod(className, method, "()V", false, [](JNIEnv* env, jclass type, jmethodID id) {
+        env->CallStaticVoidMethod(type, id);
+        return true;
+    });
 }
 
 std::optional<std::string> JniHostBridge::callStaticForString(const std::string& className, const std::string& method) {
-    JNIEnv* env = environment();
-    if (env == nullptr) return std::nullopt;
-    LocalFrame frame(env);
-    if (!frame.ok()) return std::nullopt;
-    jclass type = hostClass(env, className);
-    jmethodID id = type ? staticMethod(env, type, method, "()Ljava/lang/String;") : nullptr;
-    if (id == nullptr) return std::nullopt;
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(type, id));
-    if (env->ExceptionCheck()) {
-        clearThrown(env, className, method);
-        return std::nullopt;
-    }
-    return toUtf8(env, text);
+    return withStaticMethod(className, method, "()Ljava/lang/String;", std::optional<std::string>(),
+                            [](JNIEnv* env, jclass type, jmethodID id) -> std::optional<std::string> {
+                                auto text = static_cast<jstring>(env->CallStaticObjectMethod(type, id));
+                                if (env->ExceptionCheck()) return std::nullopt;
+                                return toUtf8(env, text);
+                            });
 }
 
 }  // namespace platform::jni

@@ -33,6 +33,11 @@ private:
     // The static method, null (and no exception pending) when it is missing.
     jmethodID staticMethod(JNIEnv* env, jclass type, const std::string& method, const char* signature);
     void clearThrown(JNIEnv* env, const std::string& className, const std::string& method) const;
+    // `call(env, type, id)` inside a frame of local references when the host has the method
+    // (then any exception it threw is cleared); `missing` when it has not.
+    template <typename Result, typename Call>
+    Result withStaticMethod(const std::string& className, const std::string& method, const char* signature,
+                            Result missing, Call call);
 
     JavaVM* vm_;
     std::map<std::string, jclass> classes_;

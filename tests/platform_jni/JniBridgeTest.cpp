@@ -36,8 +36,13 @@ JNIEnv* javaEnvironment() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* vm = nullptr;
         JNIEnv* created = nullptr;
-        const jint result = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args);
-        return result == JNI_OK ? created : nullptr;
+        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
+        // As on a device, the main activity's start loads the client's library (its static
+        // initialiser), which makes the JNI bridge the client's host bridge.
+        jclass activity = created->FindClass("com/androidqeMahjong/MIRU/AppActivity");
+        jfieldID path = activity ? created->GetStaticFieldID(activity, "sdCardPath", "Ljava/lang/String;") : nullptr;
+        if (path == nullptr || created->GetStaticObjectField(activity, path) == nullptr) return static_cast<JNIEnv*>(nullptr);
+        return created;
     }();
     return env;
 }
