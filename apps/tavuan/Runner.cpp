@@ -259,8 +259,9 @@ void Runner::teardown() {
 int Runner::run() {
     std::string error;
     log_ = std::make_unique<RunnerLog>(options_.logFile, error);
-    if (error.empty()) prepareFolders(error);
+    // Nothing is created before every file the options name has been checked.
     if (error.empty()) prepareConfig(error);
+    if (error.empty()) prepareFolders(error);
     if (!error.empty()) {
         std::fprintf(stderr, "tavuan: %s\n", error.c_str());
         return kExitUsage;
