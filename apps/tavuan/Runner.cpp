@@ -227,18 +227,27 @@ void Runner::pump() {
     pacer_->runDueFrames([this](bool lastDue) {
         if (!quitting_) runFrame(lastDue);
     });
-    if (g_stopSignal != 0) quit();
-    if (engine::Director::getInstance()->isEnded()) quit();
     if (script_ && script_->status() == UiScript::Status::Failed) {
-        std::fprintf(stderr, "tavuan: %s\n", script_->failure().c_str());
-        ENGINE_LOG_ERROR("script failed: %s", script_->failure().c_str());
-        exitCode_ = kExitScriptFailed;
+        failScript(script_->failure());
+    } else if (script_ && script_->status() == UiScript::Status::Finished) {
+        quit();
+    } else if (g_stopSignal != 0 || engine::Director::getInstance()->isEnded() || quitting_) {
+        // The window closed, a signal came or the application ended itself under the script.
+        if (script_ && script_->status() == UiScript::Status::Running && !script_->currentLine().empty()) {
+            failScript(script_->currentLine() + ": the application ended before the script did");
+        }
         quit();
     }
-    if (script_ && script_->status() == UiScript::Status::Finished) quit();
     if (quitting_) return;
     const double idle = std::min(pacer_->realSecondsUntilNextFrame(), kMaxIdleSeconds);
     if (idle > 0) std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+}
+
+void Runner::failScript(const std::string& why) {
+    std::fprintf(stderr, "tavuan: %s\n", why.c_str());
+    ENGINE_LOG_ERROR("script failed: %s", why.c_str());
+    exitCode_ = kExitScriptFailed;
+    quit();
 }
 
 void Runner::teardown() {

@@ -57,6 +57,7 @@ private:
     void pollWindowEvents();
     void runFrame(bool lastDue);
     void logSceneChange();
+    void failScript(const std::string& why);
     void teardown();
 
     RunnerOptions options_;
