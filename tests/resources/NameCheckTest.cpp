@@ -32,6 +32,7 @@ std::string tileSheet(const std::vector<int>& without) {
 const char* const kCode =
     "// Lays out tiles; \"ghost.png\" in a comment is no use.\n"
     "void show() {\n"
+    "    int big = 1'000; char quote = '\"';\n"
     "    frame(\"south_hand_tile_%x.png\", value);\n"
     "    sheet(\"game/qeMahjong.plist\");\n"
     "    file(\"background/desk.jpg\");\n"
@@ -88,7 +89,7 @@ TEST_F(NameCheck, AMissingFrameOfAPatternIsNamedWithItsLineAndWhereToDrawIt) {
     auto result = run();
     std::string report = joined(result);
     EXPECT_EQ(result.exitCode, 1) << report;
-    EXPECT_NE(report.find("src/Tiles.cpp:3: \"south_hand_tile_%x.png\" missing: south_hand_tile_25.png, south_hand_tile_37.png"),
+    EXPECT_NE(report.find("src/Tiles.cpp:4: \"south_hand_tile_%x.png\" missing: south_hand_tile_25.png, south_hand_tile_37.png"),
               std::string::npos) << report;
     EXPECT_NE(report.find("resources/art/recipes/"), std::string::npos) << report;
     EXPECT_EQ(report.find("ghost.png"), std::string::npos) << report;
@@ -112,9 +113,9 @@ TEST_F(NameCheck, EachKindOfNameResolvesLikeTheEngineDoes) {
         const char* reported;  // the use the report must name
     };
     const Case cases[] = {
-        {"a sheet asked for as .plist is its .json descriptor", "res/game/qeMahjong.json", "src/Tiles.cpp:4: \"game/qeMahjong.plist\""},
-        {"a loose picture is a file along the search paths", "res/background/desk.jpg", "src/Tiles.cpp:5: \"background/desk.jpg\""},
-        {"a .csb layout is ui/<name>.json", "res/res/ui/QELA_Node_Pao.json", "src/Tiles.cpp:6: \"QELA_Node_Pao.csb\""},
+        {"a sheet asked for as .plist is its .json descriptor", "res/game/qeMahjong.json", "src/Tiles.cpp:5: \"game/qeMahjong.plist\""},
+        {"a loose picture is a file along the search paths", "res/background/desk.jpg", "src/Tiles.cpp:6: \"background/desk.jpg\""},
+        {"a .csb layout is ui/<name>.json", "res/res/ui/QELA_Node_Pao.json", "src/Tiles.cpp:7: \"QELA_Node_Pao.csb\""},
     };
     for (const Case& c : cases) {
         SetUp();
