@@ -17,6 +17,7 @@
 #include "apps/tavuan/SceneQuery.h"
 #include "apps/tavuan/UiScript.h"
 #include "engine/core/Log.h"
+#include "engine/media/audio/SimpleAudioEngine.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -147,7 +148,10 @@ void Runner::openWindowUnlessHeadless() {
         ENGINE_LOG_WARN("runner: no window could be opened; running headless");
         renderer_.reset();
         options_.headless = true;
+        return;
     }
+    // A person at the window hears the game; headless runs keep the recording null backend.
+    engine::SimpleAudioEngine::useSdlBackend();
 }
 
 void Runner::launch() {
