@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/media/ImageCodec.h"
+#include "tests/resources/ToolRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -15,17 +16,11 @@ class Artgen : public ::testing::Test {
 protected:
     testsupport::CommandRun run(const std::string& recipe) {
         testsupport::writeFile(dir_ / "recipe.json", recipe);
-        std::string tool = std::string(TAVUAN_BINARY_DIR) + "/tools/artgen";
-        return testsupport::runCommand(tool + " " + (dir_ / "recipe.json").string() + " " + (dir_ / "out").string() +
-                                       " " + (dir_ / "stamp.txt").string() + " 2>&1");
+        return resourcetest::runBuiltTool("artgen", (dir_ / "recipe.json").string() + " " + (dir_ / "out").string() +
+                                                        " " + (dir_ / "stamp.txt").string());
     }
     std::optional<engine::Bitmap> image(const std::string& name) {
         return engine::decodeImageFile((dir_ / "out" / name).string());
-    }
-    static std::string joined(const testsupport::CommandRun& r) {
-        std::string all;
-        for (const auto& line : r.lines) all += line + "\n";
-        return all;
     }
 
     testsupport::TempDir dir_;
@@ -52,7 +47,7 @@ TEST_F(Artgen, EveryShapePaintsInsideItsBoxOnly) {
         SCOPED_TRACE(std::string(c.shape) + c.extra);
         std::string layer = std::string(R"({"shape": ")") + c.shape + R"(", "box": [10, 10, 20, 20], "fill": "#ff0000")" + c.extra + "}";
         auto result = run(R"({"images": [{"name": "shape.png", "size": [40, 40], "layers": [)" + layer + "]}]}");
-        ASSERT_EQ(result.exitCode, 0) << joined(result);
+        ASSERT_EQ(result.exitCode, 0) << resourcetest::outputOf(result);
         auto picture = image("shape.png");
         ASSERT_TRUE(picture);
         int inside = 0, outside = 0;
@@ -77,7 +72,7 @@ TEST_F(Artgen, KindsWriteEveryImageTheyNameAndTurnOnRequest) {
         {"name": "wait_%d.png", "kind": "spinner", "size": [16, 16], "frames": 4},
         {"name": "sub/digits.png", "kind": "digitStrip", "cell": [10, 12], "glyphs": "0123+"}
     ]})");
-    ASSERT_EQ(result.exitCode, 0) << joined(result);
+    ASSERT_EQ(result.exitCode, 0) << resourcetest::outputOf(result);
     auto face = image("face_25.png");
     ASSERT_TRUE(face);
     EXPECT_EQ(face->width(), 40);  // turned a quarter
@@ -106,7 +101,7 @@ TEST_F(Artgen, ABadRecipeStopsWithItsReason) {
     for (const auto& [recipe, reason] : cases) {
         auto result = run(recipe);
         EXPECT_EQ(result.exitCode, 1) << recipe;
-        EXPECT_NE(joined(result).find(reason), std::string::npos) << recipe << "\n" << joined(result);
+        EXPECT_NE(resourcetest::outputOf(result).find(reason), std::string::npos) << recipe << "\n" << resourcetest::outputOf(result);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "rules/TileCodes.h"
+
 namespace namecheck {
 
 std::vector<Conversion> conversionsOf(const std::string& name, bool& valid) {
@@ -46,9 +48,7 @@ std::string expand(const std::string& pattern, const Conversion& conversion, con
 
 std::vector<std::string> tileValues() {
     std::vector<std::string> values;
-    for (int suit = 0; suit < 4; ++suit) {
-        for (int rank = 1; rank <= (suit == 3 ? 7 : 9); ++rank) values.push_back(std::to_string(suit << 4 | rank));
-    }
+    for (uint8_t index = 0; index < rules::MAX_CARD_KIND; ++index) values.push_back(std::to_string(rules::tiles::toValue(index)));
     return values;
 }
 
