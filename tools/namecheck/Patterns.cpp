@@ -30,14 +30,14 @@ std::vector<Conversion> conversionsOf(const std::string& name, bool& valid) {
 }
 
 std::string expand(const std::string& pattern, const Conversion& conversion, const std::string& value) {
-    std::string spec = pattern.substr(conversion.at, conversion.length);
+    std::string written = pattern.substr(conversion.at, conversion.length);
     char filled[256];
     if (conversion.type == 's') {
         std::snprintf(filled, sizeof filled, "%s", value.c_str());
     } else {
         long number = std::strtol(value.c_str(), nullptr, 10);
-        // The spec is one integer conversion checked by conversionsOf; it is given as data here.
-        std::string format = spec.substr(0, spec.size() - 1) + "l" + spec.back();
+        // One integer conversion checked by conversionsOf, widened to long.
+        std::string format = written.substr(0, written.size() - 1) + "l" + written.back();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::snprintf(filled, sizeof filled, format.c_str(), number);
