@@ -207,6 +207,9 @@ void Runner::pollWindowEvents() {
 }
 
 void Runner::runFrame(bool lastDue) {
+    // Input before every frame, also the frames caught up at --speed.
+    pollWindowEvents();
+    if (quitting_) return;
     engine::Director* director = engine::Director::getInstance();
     // Frames caught up at --speed are not drawn; only the last one of a pass is shown.
     director->setFrameRenderer(renderer_ && lastDue ? renderer_.get() : nullptr);
@@ -223,7 +226,6 @@ void Runner::logSceneChange() {
 }
 
 void Runner::pump() {
-    pollWindowEvents();
     pacer_->runDueFrames([this](bool lastDue) {
         if (!quitting_) runFrame(lastDue);
     });
