@@ -192,6 +192,32 @@ void expectSameFlags(const tagTingCardResult& expected, const tagTingCardResult&
     }
 }
 
+// The readiness tests of one hand against the reference: a full hand (14-tile shape) through
+// AnalyseTingCardEx, a waiting one through AnalyseTingCard3 and AnalyseTingCard2. Sets `ready`
+// when a full hand has a ready discard.
+void expectReadyTestsAgree(const RandomHand& hand, bool full, const literal::CardSearch& search, bool& ready) {
+    CGameLogic logic;
+    configure(logic, hand);
+    const auto weaves = static_cast<uint8_t>(hand.melds.size());
+    const std::string what = describe(hand);
+    // Results start dirty: the analysis must write exactly what the reference writes.
+    tagTingCardResult expected;
+    tagTingCardResult actual;
+    for (int i = 0; i < MAX_INDEX; ++i) expected.nCardLeft[i] = actual.nCardLeft[i] = 7;
+    if (full) {
+        const uint8_t e = literal::analyseTingCardEx(logic, hand.counts, hand.melds.data(), weaves, expected, search);
+        ASSERT_EQ(logic.AnalyseTingCardEx(hand.counts, hand.melds.data(), weaves, actual), e) << what;
+        ready = e != 0;
+    } else {
+        ASSERT_EQ(logic.AnalyseTingCard3(hand.counts, hand.melds.data(), weaves),
+                  literal::analyseTingCard3(logic, hand.counts, hand.melds.data(), weaves, search))
+            << what;
+        literal::analyseTingCard2(logic, hand.counts, hand.melds.data(), weaves, expected, search);
+        logic.AnalyseTingCard2(hand.counts, hand.melds.data(), weaves, actual);
+    }
+    expectSameFlags(expected, actual, what);
+}
+
 TEST(Differential, ReadyHandTestsAgree) {
     HandGenerator generator(8301);
     HandOptions options;
@@ -204,28 +230,10 @@ TEST(Differential, ReadyHandTestsAgree) {
         const RandomHand full = withWilds(generator.next(options), generator.uniform(-1, 2), generator);
         options.size = 13;
         const RandomHand waiting = withWilds(generator.next(options), generator.uniform(-1, 3), generator);
-        for (const RandomHand* hand : {&full, &waiting}) {
-            CGameLogic logic;
-            configure(logic, *hand);
-            const auto weaves = static_cast<uint8_t>(hand->melds.size());
-            const std::string what = describe(*hand);
-            // Results start dirty: the analysis must write exactly what the reference writes.
-            tagTingCardResult expected;
-            tagTingCardResult actual;
-            for (int i = 0; i < MAX_INDEX; ++i) expected.nCardLeft[i] = actual.nCardLeft[i] = 7;
-            if (hand == &full) {
-                const uint8_t e = literal::analyseTingCardEx(logic, hand->counts, hand->melds.data(), weaves, expected, search);
-                ASSERT_EQ(logic.AnalyseTingCardEx(hand->counts, hand->melds.data(), weaves, actual), e) << what;
-                readyHands += e ? 1 : 0;
-            } else {
-                ASSERT_EQ(logic.AnalyseTingCard3(hand->counts, hand->melds.data(), weaves),
-                          literal::analyseTingCard3(logic, hand->counts, hand->melds.data(), weaves, search))
-                    << what;
-                literal::analyseTingCard2(logic, hand->counts, hand->melds.data(), weaves, expected, search);
-                logic.AnalyseTingCard2(hand->counts, hand->melds.data(), weaves, actual);
-            }
-            expectSameFlags(expected, actual, what);
-        }
+        bool ready = false;
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(full, true, search, ready));
+        readyHands += ready ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(waiting, false, search, ready));
     }
     EXPECT_GT(readyHands, 0);
 }
@@ -260,22 +268,11 @@ TEST(Differential, ReadyHandTestsAgreeWithThreeWildsAndFifthCopies) {
         const RandomHand waiting =
             withFourOfATile(withWilds(generator.next(options), generator.uniform(-1, 3), generator), generator);
         for (const RandomHand* hand : {&full, &waiting}) {
-            CGameLogic logic;
-            configure(logic, *hand);
-            const auto weaves = static_cast<uint8_t>(hand->melds.size());
             fourOfATile += std::count(hand->counts.begin(), hand->counts.end(), 4) > 0 ? 1 : 0;
-            tagTingCardResult expected;
-            tagTingCardResult actual;
-            if (hand == &full) {
-                ASSERT_EQ(logic.AnalyseTingCardEx(hand->counts, hand->melds.data(), weaves, actual),
-                          literal::analyseTingCardEx(logic, hand->counts, hand->melds.data(), weaves, expected, search))
-                    << describe(*hand);
-            } else {
-                literal::analyseTingCard2(logic, hand->counts, hand->melds.data(), weaves, expected, search);
-                logic.AnalyseTingCard2(hand->counts, hand->melds.data(), weaves, actual);
-            }
-            expectSameFlags(expected, actual, describe(*hand));
         }
+        bool ready = false;
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(full, true, search, ready));
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(waiting, false, search, ready));
     }
     EXPECT_GT(fourOfATile, hands);
 }
