@@ -10,6 +10,7 @@
 #include "engine/input/EventListenerCustom.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "frontend/LoadingAnimation.h"
 #include "frontend/RoomConnection.h"
 #include "frontend/SystemPromptLayer.h"
 #include "gametable/GameControl.h"

@@ -4,9 +4,6 @@
 
 #include "app/DataTable.h"
 #include "app/TableRows.h"
-#include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
 namespace frontend {
@@ -16,10 +13,6 @@ namespace {
 constexpr const char* kTickKey = "loadingCountdown";
 constexpr uint32_t kTimeoutTextEntry = 8;
 constexpr const char* kTimeoutFallback = "NetWork Error";
-constexpr const char* kAnimationFile = "WeChat_Lroding/QE_Lording.ExportJson";
-constexpr const char* kArmatureName = "QE_Lording";  // the file's name without folder and extension
-constexpr const char* kMovement = "Animation1";
-constexpr const char* kAnimationNodeName = "LoadingAnimation";
 
 }  // namespace
 
@@ -55,18 +48,6 @@ std::string loadingTimeoutText() {
         return kTimeoutFallback;
     }
     return std::string(row->szMessage, strnlen(row->szMessage, sizeof row->szMessage));
-}
-
-engine::Node* createLoadingAnimation() {
-    engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(kAnimationFile);
-    auto* animation = engine::armature::Armature::create(kArmatureName);
-    animation->setName(kAnimationNodeName);
-    animation->getAnimation()->setSpeedScale(1.0f);
-    animation->getAnimation()->play(kMovement, -1, 1);
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
-    animation->setPosition(engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
-    return animation;
 }
 
 }  // namespace frontend

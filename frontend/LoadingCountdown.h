@@ -28,7 +28,4 @@ private:
 // The text shown when a wait times out: entry 8 of the error-code table, or "NetWork Error".
 std::string loadingTimeoutText();
 
-// The looping loading animation, centred on the visible area.
-engine::Node* createLoadingAnimation();
-
 }  // namespace frontend

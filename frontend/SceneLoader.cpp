@@ -8,6 +8,7 @@
 #include "engine/input/EventListenerCustom.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionScene.h"
+#include "frontend/LoadingAnimation.h"
 #include "frontend/RoomConnection.h"
 #include "frontend/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
