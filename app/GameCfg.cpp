@@ -8,9 +8,10 @@
 #include "engine/core/Log.h"
 
 void GameCfg::readCfg() {
+    const std::string file = configFile_.empty() ? std::string(kConfigFile) : configFile_;
     std::vector<uint8_t> bytes;
-    readPackagedFile(kConfigFile, bytes);
-    readCfgFromData(kConfigFile, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    readPackagedFile(file, bytes);
+    readCfgFromData(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void GameCfg::readCfgFromData(const std::string& name, const char* data, size_t size) {

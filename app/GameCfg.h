@@ -13,8 +13,13 @@ public:
 
     GameCfg() = default;
 
-    // Reads and parses the packaged file; on any failure every value is empty.
+    // Reads and parses the packaged file (or the one set below); on any failure every value is
+    // empty.
     void readCfg();
+    // A file to read instead of the packaged one (the desktop runner's --config); "" for the
+    // packaged one again.
+    void setConfigFile(const std::string& path) { configFile_ = path; }
+    const std::string& getConfigFile() const { return configFile_; }
     // The same from bytes already in memory; `name` is the file name for the log.
     void readCfgFromData(const std::string& name, const char* data, size_t size);
 
@@ -37,6 +42,7 @@ private:
     void clear();
     void apply(const std::string& key, const std::string& value);
 
+    std::string configFile_;
     std::string server_;
     std::string serverBackUp_;
     std::string url_;
