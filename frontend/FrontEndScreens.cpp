@@ -88,6 +88,8 @@ void FrontEndScreens::overlayRequestConfig() {
 
 void FrontEndScreens::showMessageBox(const std::string& text) { SystemPromptLayer::createToScene(text); }
 
+void FrontEndScreens::showPrompt(const std::string& text) { SystemPromptLayer::createToScene(text); }
+
 void FrontEndScreens::startWeChatPay(const std::vector<std::string>& arguments) {
     AndroidSysFun::GetInstance()->pay(arguments);
 }

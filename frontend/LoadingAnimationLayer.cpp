@@ -85,7 +85,7 @@ bool LoadingAnimationLayer::init(int type, bool swallowTouches) {
 
 void LoadingAnimationLayer::onEnter() {
     Layer::onEnter();
-    engine::EventDispatcher* events = getEventDispatcher();
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     if (logonErrorListener_ == nullptr) {
         logonErrorListener_ = events->addCustomEventListener(
             protocol::EVENT_INIT_LOGON_ERROR,
@@ -100,7 +100,7 @@ void LoadingAnimationLayer::onEnter() {
 }
 
 void LoadingAnimationLayer::onExit() {
-    engine::EventDispatcher* events = getEventDispatcher();
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     for (engine::EventListenerCustom** listener : {&logonErrorListener_, &newRoomListener_}) {
         if (*listener != nullptr) {
             events->removeEventListener(*listener);

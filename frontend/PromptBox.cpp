@@ -1,6 +1,5 @@
 #include "frontend/PromptBox.h"
 
-#include "engine/core/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -22,8 +21,6 @@ constexpr float kTextNarrower = 100;
 constexpr float kTextLower = 160;
 
 }  // namespace
-
-void logShownPrompt(const std::string& text) { engine::logLine(engine::LogLevel::Info, "prompt: " + text); }
 
 bool PromptBox::initWithMessage(const std::string& message) {
     if (!ModalDialog::init()) {

@@ -37,7 +37,4 @@ private:
     engine::Label* text_ = nullptr;
 };
 
-// Writes "prompt: TEXT" to the log for every prompt that is shown.
-void logShownPrompt(const std::string& text);
-
 }  // namespace frontend

@@ -69,7 +69,7 @@ bool SceneLoader::init() {
 
 void SceneLoader::onEnter() {
     Scene::onEnter();
-    engine::EventDispatcher* events = getEventDispatcher();
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     if (listeners_.empty()) {
         listeners_.push_back(events->addCustomEventListener(protocol::EVENT_INIT_LOGON_ERROR, [this](engine::EventCustom* e) {
             onLogonError(static_cast<StringObject*>(e->getUserData()));
@@ -87,7 +87,7 @@ void SceneLoader::onEnter() {
 
 void SceneLoader::onExit() {
     for (engine::EventListenerCustom* listener : listeners_) {
-        getEventDispatcher()->removeEventListener(listener);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
     }
     listeners_.clear();
     countdown_.stop();

@@ -12,11 +12,12 @@
 #include "engine/scene/Scene.h"
 #include "frontend/LoadingCountdown.h"
 #include "net/protocol/plaza/GameServerInfo.h"
+#include "net/protocol/plaza/PlazaClientRequest.h"
 
 namespace engine {
 class EventListenerCustom;
 }
-class PlazaClientRequest;
+
 class StringObject;
 
 enum _SceneName { SCENE_ROOM_LOGON = 3, SCENE_CHANGE_TABLE = 4, SCENE_WECHAT_LOGIN = 8 };

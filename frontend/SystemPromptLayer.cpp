@@ -1,6 +1,7 @@
 #include "frontend/SystemPromptLayer.h"
 
 #include "app/GameNotifytionCenter.h"
+#include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "frontend/ButtonFeedback.h"
@@ -33,7 +34,7 @@ SystemPromptLayer* SystemPromptLayer::createToScene(const std::string& message, 
     }
     box->autorelease();
     scene->addChild(box, kZOrder, kTag);
-    frontend::logShownPrompt(message);
+    logPromptShown(message);
     if (animate) {
         box->enterAnimation();
     }

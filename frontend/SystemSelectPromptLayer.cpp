@@ -1,6 +1,7 @@
 #include "frontend/SystemSelectPromptLayer.h"
 
 #include "app/GameNotifytionCenter.h"
+#include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "frontend/ButtonFeedback.h"
@@ -26,7 +27,7 @@ SystemSelectPromptLayer* SystemSelectPromptLayer::createToScene(const std::strin
     }
     box->autorelease();
     scene->addChild(box, kZOrder, kTag);
-    frontend::logShownPrompt(question);
+    logPromptShown(question);
     box->enterAnimation();
     return box;
 }

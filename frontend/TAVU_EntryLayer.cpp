@@ -183,7 +183,7 @@ void TAVU_EntryLayer::onEnter() {
     engine::NotificationCenter::getInstance()->addObserver(
         this, [this](engine::Ref* result) { responseWeChatLogin(result); }, services::GET_USER_LOGIN_WITH_WECHAT);
     if (!keyListenerAttached_) {
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
         keyListenerAttached_ = true;
     }
     PlaySoundById(kMusicLobby, 0xFFFF, true, 0);
@@ -206,7 +206,7 @@ void TAVU_EntryLayer::onEnter() {
 void TAVU_EntryLayer::onExit() {
     engine::NotificationCenter::getInstance()->removeObserver(this, services::GET_USER_LOGIN_WITH_WECHAT);
     if (keyListenerAttached_) {
-        getEventDispatcher()->removeEventListener(keyListener_);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
         keyListenerAttached_ = false;
     }
     removeChildByName(WebAnnouncementLayer::kName);

@@ -204,7 +204,7 @@ void TAVU_LobbyLayer::onEnter() {
     GameControl* control = GameControl::GetInstance();
     control->setReadyForMWSDK(1);
     if (!keyListenerAttached_) {
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_, this);
         keyListenerAttached_ = true;
     }
     PlaySoundById(kMusicLobby, 0xFFFF, true, 0);
@@ -225,7 +225,7 @@ void TAVU_LobbyLayer::onEnter() {
 void TAVU_LobbyLayer::onExit() {
     removeListener();
     if (keyListenerAttached_) {
-        getEventDispatcher()->removeEventListener(keyListener_);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener_);
         keyListenerAttached_ = false;
     }
     Layer::onExit();

@@ -1,5 +1,6 @@
 #include "frontend/TouchSwallow.h"
 
+#include "engine/scene/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
@@ -10,7 +11,7 @@ void swallowAllTouches(engine::Node* node) {
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, node);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, node);
 }
 
 }  // namespace frontend

@@ -68,7 +68,7 @@ bool UserAgreementLayer::init() {
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [this](engine::Touch*, engine::Event*) { return shownAll(this); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
 
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(frontend::kPromptSheet);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -24,6 +24,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
+#include "frontend/FrontEnd.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostEntries.h"
 #include "services/AppDataWebService.h"
@@ -133,6 +134,7 @@ void Runner::installHost() {
     host->announceDevice();
     platform::setHostBridge(std::move(host));
     installWebService();
+    installFrontEnd();
 }
 
 void Runner::openWindowUnlessHeadless() {
