@@ -7,6 +7,7 @@
 
 #include "app/AppData.h"
 #include "app/AppDelegate.h"
+#include "app/GameCfg.h"
 #include "app/AudioEngineManager.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/EventDispatcher.h"
@@ -94,6 +95,10 @@ void FrontendTest::SetUp() {
     installFrontEnd();
     resetSessionController();
     GameControl::GetInstance()->initGame();
+    // A login server nobody answers for: port 1 on loopback refuses at once.
+    const std::string config =
+        "<GameCfg><Android_Server>127.0.0.1</Android_Server><LoginServerPort>1</LoginServerPort></GameCfg>";
+    GameCfg::GetInstance()->readCfgFromData("test", config.data(), config.size());
 }
 
 void FrontendTest::TearDown() {
