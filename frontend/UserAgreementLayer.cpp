@@ -31,6 +31,23 @@ constexpr float kListLower = 201;
 constexpr float kListAboveCentre = 25;
 constexpr float kRowSlack = 3;
 const engine::Color4B kTextColour(74, 65, 68, 255);
+constexpr const char* kFont = "Helvetica";
+constexpr float kFontSize = 22;
+
+// A row's height for its text: a paragraph that does not fit the width takes as many row heights
+// as it needs; a text of several lines adds those of each line.
+float rowHeightOf(const std::string& text, float listWidth) {
+    float height = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        auto* line = engine::Label::createWithSystemFont(text.substr(start, end - start), kFont, kFontSize);
+        height += UserAgreementLayer::rowHeightFor(line->getContentSize().width, listWidth);
+        start = end + 1;
+    }
+    return height;
+}
 
 // True while the node and every ancestor are shown.
 bool shownAll(const engine::Node* node) {
@@ -116,11 +133,11 @@ void UserAgreementLayer::buildText() {
 
     for (const auto& entry : DataTable<YongHuXieYiText>::GetInstance()->GetRecords()) {
         const YongHuXieYiText& row = *entry.second;
-        auto* label = engine::Label::createWithSystemFont(
-            std::string(row.szText, strnlen(row.szText, sizeof row.szText)), "Helvetica", 22);
+        const std::string text(row.szText, strnlen(row.szText, sizeof row.szText));
+        auto* label = engine::Label::createWithSystemFont(text, kFont, kFontSize);
         label->setTextColor(kTextColour);
         label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
-        const engine::Size rowSize(listSize.width, rowHeightFor(label->getContentSize().width, listSize.width));
+        const engine::Size rowSize(listSize.width, rowHeightOf(text, listSize.width));
         label->setDimensions(rowSize.width, rowSize.height);
         auto* container = engine::ui::Layout::create();
         container->setContentSize(rowSize);

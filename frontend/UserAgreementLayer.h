@@ -19,7 +19,8 @@ public:
     void onEnter() override;
 
     bool isTextBuilt() const { return textBuilt_; }
-    // The height of a row whose text is `textWidth` wide in a list `listWidth` wide.
+    // The height of a one-line text `textWidth` wide in a list `listWidth` wide: 40, or 40 for
+    // every (list width - 3) it takes once it is at least that wide.
     static float rowHeightFor(float textWidth, float listWidth);
 
 private:

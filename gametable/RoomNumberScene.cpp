@@ -57,8 +57,6 @@ bool RoomNumberScene::init() {
     auto* desk = engine::Sprite::create(kDeskBackground);  // drawn at the design size
     desk->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(desk, -1);
-    roomNumber_ = centredLabel(this, kRoomNumberName, 56, kNumberColour, visible.height / 2 + 40);
-    roomRule_ = centredLabel(this, kRoomRuleName, 28, kRuleColour, visible.height / 2 - 40);
     return true;
 }
 
@@ -78,6 +76,12 @@ void RoomNumberScene::onExit() {
 
 void RoomNumberScene::WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) {
     engine::RefPtr<TAVU_GameTableUserInfo> held = engine::RefPtr<TAVU_GameTableUserInfo>::adopt(info);
+    if (roomNumber_ == nullptr) {
+        // Shown once the game server has told the table's state.
+        const float middle = engine::Director::getInstance()->getVisibleSize().height / 2;
+        roomNumber_ = centredLabel(this, kRoomNumberName, 56, kNumberColour, middle + 40);
+        roomRule_ = centredLabel(this, kRoomRuleName, 28, kRuleColour, middle - 40);
+    }
     roomNumber_->setString("房间号: " + std::to_string(info->dwTableID));
     roomRule_->setString(ruleText(info->TableRule));
 }
