@@ -14,7 +14,4 @@ std::optional<std::string> toUtf8(JNIEnv* env, jstring text);
 // Null when the VM cannot allocate; ill-formed UTF-8 becomes U+FFFD.
 jstring toJava(JNIEnv* env, const std::string& utf8);
 
-std::u16string utf8ToUtf16(const std::string& utf8);
-std::string utf16ToUtf8(const std::u16string& utf16);
-
 }  // namespace platform::jni

@@ -10,6 +10,7 @@
 
 #include "app/SessionHooks.h"
 #include "engine/media/audio/NullAudioBackend.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace engine {

@@ -21,6 +21,7 @@
 #include "net/protocol/room/RoomControl.h"
 #include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -175,6 +175,15 @@ TEST_F(JniBridge, TheClientCallsTheJavaStaticsWithTheExactArrays) {
     EXPECT_EQ(take(), expected);
 }
 
+TEST_F(JniBridge, AnExceptionOfTheHostIsLoggedAndCleared) {
+    testsupport::LogCapture log;
+    AndroidSysFun::GetInstance()->pay({"throw"});
+    EXPECT_FALSE(env_->ExceptionCheck());
+    EXPECT_TRUE(log.contains("host: com/androidqeMahjong/MIRU/JniPayHelper.Pay threw"));
+    AndroidSysFun::GetInstance()->closeProgressDialog();
+    EXPECT_EQ(take(), (std::vector<std::vector<std::string>>{{"Pay", "throw"}, {"closeProgressDialog", "3", "0.01", "11"}}));
+}
+
 TEST_F(JniBridge, AuthorisationSignsInWithTheCodeJavaHandsOut) {
     platformtest::RecordingWebService service;
     AppData::GetInstance()->setWebServiceRequests(&service);

@@ -34,6 +34,9 @@ public:
     // SIGTERM, up to `graceMs` to end, then SIGKILL; the exit code as wait() gives it.
     int stop(int graceMs = 5000);
 
+    // Its peak resident memory in KiB, once it has ended (0 before).
+    long peakRssKb() const { return peakRssKb_; }
+
     // Empty when it started.
     const std::string& problem() const { return problem_; }
     pid_t pid() const { return pid_; }
@@ -44,6 +47,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::optional<int> exitCode_;
+    long peakRssKb_ = 0;
     std::string buffer_;
     std::string problem_;
 };
