@@ -67,7 +67,10 @@ void fillOnce(ShareTexts& set, const std::string& title, const std::string& deta
 }  // namespace
 
 void GameControl::Ini() {
-    AppData::GetInstance()->setGameControlHooks(this);
+    // A controller registered before this one (a test's recorder) keeps its place.
+    if (AppData::GetInstance()->getGameControlHooks() == nullptr) {
+        AppData::GetInstance()->setGameControlHooks(this);
+    }
     ReceiverRegistry::instance().setRoomRequestReceiver(this);
     ReceiverRegistry::instance().setSession(this);
 }

@@ -93,6 +93,7 @@ void FrontendTest::SetUp() {
     session->setIsWXInstall(true);
     session->setWebServiceRequests(&web_);
     installFrontEnd();
+    session->setGameControlHooks(GameControl::GetInstance());
     resetSessionController();
     GameControl::GetInstance()->initGame();
     // A login server nobody answers for: port 1 on loopback refuses at once.
