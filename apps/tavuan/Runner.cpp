@@ -25,6 +25,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
+#include "frontend/FrontEnd.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostEntries.h"
 #include "services/AppDataWebService.h"
@@ -134,6 +135,7 @@ void Runner::installHost() {
     host->announceDevice();
     platform::setHostBridge(std::move(host));
     installWebService();
+    installFrontEnd();
 }
 
 void Runner::openWindowUnlessHeadless() {
