@@ -46,8 +46,8 @@ RunnerRunFigures runRunner(const testsupport::LocalServerStack& server, const st
 }
 
 // From the process start to the entry screen shown (its layer in the running scene), then quit.
-// At --speed 1 this includes the 1 s fade from the logo; at --speed 100 the fade takes 10 ms and
-// the figure is the start's own work.
+// At --speed 1 a person also waits for the 1 s fade from the logo; at --speed 100 the fade takes
+// 10 ms and the figure is the start's own work, which is what is measured here.
 void BM_RunnerColdStartToEntryScreen(benchmark::State& state) {
     const std::string speed = std::to_string(state.range(0));
     testsupport::LocalServerStack server;
@@ -59,7 +59,7 @@ void BM_RunnerColdStartToEntryScreen(benchmark::State& state) {
         state.SetIterationTime(figures.seconds);
     }
 }
-BENCHMARK(BM_RunnerColdStartToEntryScreen)->ArgName("speed")->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(BM_RunnerColdStartToEntryScreen)->ArgName("speed")->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(9)->ReportAggregatesOnly(true);
 
 // A first start signed in with WeChat up to the lobby: the peak resident memory of the process.
