@@ -29,7 +29,12 @@ std::unique_ptr<StoreContext> makeContext(StoreOptions& options) {
 }  // namespace
 
 Store::Store(StoreOptions options)
-    : ctx_(makeContext(options)), accounts_(*ctx_), rooms_(*ctx_), records_(*ctx_), service_(*ctx_) {}
+    : ctx_(makeContext(options)),
+      accounts_(*ctx_),
+      rooms_(*ctx_),
+      records_(*ctx_),
+      service_(*ctx_),
+      writer_(ctx_->now) {}
 
 Store::~Store() { close(); }
 
@@ -39,7 +44,7 @@ bool Store::open(const std::filesystem::path& file) {
     if (!ctx_->db.open(file.string())) {
         return false;
     }
-    if (!prepareSchema(ctx_->db)) {
+    if (!prepareSchema(ctx_->db) || !writer_.open(file)) {
         ctx_->db.close();
         return false;
     }
@@ -48,6 +53,9 @@ bool Store::open(const std::filesystem::path& file) {
 
 bool Store::isOpen() const { return ctx_->db.isOpen(); }
 
-void Store::close() { ctx_->db.close(); }
+void Store::close() {
+    writer_.close();  // what is queued is written first
+    ctx_->db.close();
+}
 
 }  // namespace server::store
