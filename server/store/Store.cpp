@@ -26,6 +26,15 @@ std::unique_ptr<StoreContext> makeContext(StoreOptions& options) {
     return ctx;
 }
 
+// The writer's picks come from a source of their own, seeded apart from the store's.
+uint64_t writerSeed(uint64_t seed) {
+    if (seed == 0) {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    return seed * 0x9E3779B97F4A7C15ull + 1;
+}
+
 }  // namespace
 
 Store::Store(StoreOptions options)
@@ -34,7 +43,7 @@ Store::Store(StoreOptions options)
       rooms_(*ctx_),
       records_(*ctx_),
       service_(*ctx_),
-      writer_(ctx_->now) {}
+      writer_(ctx_->now, writerSeed(options.seed), options.initialRoomCards) {}
 
 Store::~Store() { close(); }
 

@@ -5,7 +5,11 @@
 
 namespace server::store {
 
-StoreWriter::StoreWriter(std::function<int64_t()> clock) { ctx_.now = std::move(clock); }
+StoreWriter::StoreWriter(std::function<int64_t()> clock, uint64_t seed, int64_t initialRoomCards) {
+    ctx_.now = std::move(clock);
+    ctx_.random.seed(seed);
+    ctx_.initialRoomCards = initialRoomCards;
+}
 
 StoreWriter::~StoreWriter() { close(); }
 

@@ -38,7 +38,9 @@ public:
     // Jobs in one batch at most, so that a flood of writes still commits now and then.
     static constexpr size_t kMaxBatch = 256;
 
-    explicit StoreWriter(std::function<int64_t()> clock);
+    // The clock, a seed for the writer's own random source (a different one from the store's, so
+    // that their picks never collide) and the room cards of accounts the writer creates.
+    StoreWriter(std::function<int64_t()> clock, uint64_t seed, int64_t initialRoomCards);
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
