@@ -36,6 +36,6 @@ target_link_libraries(tavuan_deps_app INTERFACE tinyxml2::tinyxml2)
 
 add_library(tavuan_deps_server INTERFACE)
 target_link_libraries(tavuan_deps_server INTERFACE SQLite::SQLite3 tinyxml2::tinyxml2 PkgConfig::SODIUM
-  ${HTTPLIB_LIBRARY})
-target_include_directories(tavuan_deps_server SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR} ${ASIO_INCLUDE_DIR})
+  Threads::Threads)
+target_include_directories(tavuan_deps_server SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(tavuan_deps_server INTERFACE ASIO_STANDALONE)

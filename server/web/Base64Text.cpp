@@ -1,5 +1,7 @@
 #include "server/web/Base64Text.h"
 
+#include <sodium.h>
+
 #include <cstdint>
 
 namespace server::web {
@@ -28,6 +30,22 @@ std::string base64Encode(std::string_view bytes) {
         out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
         out += '=';
     }
+    return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+    if (sodium_init() < 0) {
+        return std::nullopt;
+    }
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                          &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    out.resize(length);
     return out;
 }
 
