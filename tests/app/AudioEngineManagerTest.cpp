@@ -45,9 +45,9 @@ protected:
 TEST_F(Sound, TheSameMusicTwicePlaysOnceAndAnotherSwitches) {
     PlaySoundById(1, AudioEngineManager::kNoChair, true, 0);
     PlaySoundById(1, AudioEngineManager::kNoChair, true, 0);
-    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.wav", true)});
+    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.ogg", true)});
     PlaySoundById(2, AudioEngineManager::kNoChair, false, 0);
-    EXPECT_EQ(audio_->calls(), (Calls{music("s_common/bgm_lobby.wav", true), music("s_common/bgm_table.wav", false)}));
+    EXPECT_EQ(audio_->calls(), (Calls{music("s_common/bgm_lobby.ogg", true), music("s_common/bgm_table.ogg", false)}));
     EXPECT_EQ(session()->getCurMusicID(), 2);
     EXPECT_EQ(sound()->getPlayingMusicId(), 2);
 }
@@ -63,7 +63,7 @@ TEST_F(Sound, MusicSwitchedOffStillRecordsTheNumberAndResumeWaits) {
     // Switched on again: resuming starts the recorded music, looping.
     session()->setCloseGameMusic(false);
     sound()->resumeGameMusic();
-    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_table.wav", true)});
+    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_table.ogg", true)});
 }
 
 TEST_F(Sound, PauseAndResumeOfPlayingMusic) {
@@ -86,14 +86,14 @@ TEST_F(Sound, EffectsAndVoices) {
         Calls expected;
     };
     const std::vector<Case> cases = {
-        {"interface effect", 15, AudioEngineManager::kNoChair, false, 0, {effect("s_common/button.wav")}},
-        {"looping effect", 8, AudioEngineManager::kNoChair, true, 0, {effect("s_common/countdown.wav", true)}},
+        {"interface effect", 15, AudioEngineManager::kNoChair, false, 0, {effect("s_common/button.ogg")}},
+        {"looping effect", 8, AudioEngineManager::kNoChair, true, 0, {effect("s_common/countdown.ogg", true)}},
         {"missing common row", 999, AudioEngineManager::kNoChair, false, 0, {}},
-        {"female voice", 5, 2, true, 2, {effect("s_putong/s_woman_1/peng.wav")}},
-        {"male voice", 5, 0, false, 1, {effect("s_putong/s_man_1/peng.wav")}},
-        {"unknown gender speaks male", 12, 3, false, 255, {effect("s_putong/s_man_1/wan_1.wav")}},
-        {"honour tile", 57, 1, false, 2, {effect("s_putong/s_woman_1/fa.wav")}},
-        {"quick-chat phrase 3", 41 + 3, 1, false, 1, {effect("s_putong/s_man_1/chat_3.wav")}},
+        {"female voice", 5, 2, true, 2, {effect("s_putong/s_woman_1/peng.ogg")}},
+        {"male voice", 5, 0, false, 1, {effect("s_putong/s_man_1/peng.ogg")}},
+        {"unknown gender speaks male", 12, 3, false, 255, {effect("s_putong/s_man_1/wan_1.ogg")}},
+        {"honour tile", 57, 1, false, 2, {effect("s_putong/s_woman_1/fa.ogg")}},
+        {"quick-chat phrase 3", 41 + 3, 1, false, 1, {effect("s_putong/s_man_1/chat_3.ogg")}},
         {"missing voice row", 99, 1, false, 1, {}},
         {"negative number", -1, 1, false, 1, {}},
     };
@@ -107,7 +107,7 @@ TEST_F(Sound, EffectsAndVoices) {
 TEST_F(Sound, TheVoicePreferenceDoesNotChangeTheVoice) {
     session()->setSountEffectType(2);
     PlaySoundById(0, 1, false, 1);
-    EXPECT_EQ(audio_->calls(), Calls{effect("s_putong/s_man_1/gang.wav")});
+    EXPECT_EQ(audio_->calls(), Calls{effect("s_putong/s_man_1/gang.ogg")});
 }
 
 TEST_F(Sound, EffectsSwitchedOffPlayNothingButMusicStillPlays) {
@@ -116,14 +116,14 @@ TEST_F(Sound, EffectsSwitchedOffPlayNothingButMusicStillPlays) {
     PlaySoundById(5, 1, false, 2);
     EXPECT_TRUE(audio_->calls().empty());
     PlaySoundById(1, AudioEngineManager::kNoChair, true, 0);
-    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.wav", true)});
+    EXPECT_EQ(audio_->calls(), Calls{music("s_common/bgm_lobby.ogg", true)});
 }
 
 TEST_F(Sound, PreloadOnlyMusicRows) {
     sound()->preloadGameMusic(1);
     sound()->preloadGameMusic(15);
     sound()->preloadGameMusic(404);
-    EXPECT_EQ(audio_->calls(), (Calls{{"preloadBackgroundMusic", {"s_common/bgm_lobby.wav"}}}));
+    EXPECT_EQ(audio_->calls(), (Calls{{"preloadBackgroundMusic", {"s_common/bgm_lobby.ogg"}}}));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void expectEveryVoice(DataTable<Voice>* table) {
         const Voice* row = table->FindEntry(id);
         ASSERT_NE(row, nullptr) << Voice::kFile << " " << id;
         EXPECT_GT(std::string(row->szFileName).size(), 0u) << id;
-        EXPECT_EQ(std::string(row->szFileExt), ".wav") << id;
+        EXPECT_EQ(std::string(row->szFileExt), ".ogg") << id;
     }
 }
 

@@ -6,7 +6,8 @@
 
 #include "engine/media/ImageCodec.h"
 #include "tools/artgen/Painter.h"
-#include "tools/artgen/TileArt.h"
+#include "tools/artgen/Pictures.h"
+#include "tools/artgen/TileFaces.h"
 
 namespace artgen {
 namespace {
@@ -24,45 +25,82 @@ Box boxField(const rapidjson::Value& v, int width, int height) {
     return box;
 }
 
-void drawLayer(Bitmap& bitmap, const rapidjson::Value& layer) {
+std::vector<Point> pointsField(const rapidjson::Value& v) {
+    std::vector<Point> points;
+    auto m = v.FindMember("points");
+    if (m == v.MemberEnd() || !m->value.IsArray()) return points;
+    for (const auto& p : m->value.GetArray()) {
+        if (p.IsArray() && p.Size() == 2 && p[0].IsNumber() && p[1].IsNumber()) {
+            points.push_back({static_cast<float>(p[0].GetDouble()), static_cast<float>(p[1].GetDouble())});
+        }
+    }
+    return points;
+}
+
+void drawLayer(Painter& painter, const rapidjson::Value& layer) {
     std::string shape = stringField(layer, "shape", "rect");
-    Box box = boxField(layer, bitmap.width(), bitmap.height());
+    Box box = boxField(layer, painter.width(), painter.height());
     Rgba fill = colourField(layer, "fill", kTransparent);
     Rgba fill2 = colourField(layer, "fill2", fill);
     float radius = numberField(layer, "radius", shape == "round" ? std::min(box.w, box.h) / 6 : 0);
+    float borderWidth = numberField(layer, "borderWidth", shape == "ring" ? 3 : 2);
+    painter.save();
+    painter.rotate(box.x + box.w / 2, box.y + box.h / 2, numberField(layer, "angle", 0));
     if (shape == "rect" || shape == "round") {
-        if (fill.a || fill2.a) fillRoundedBox(bitmap, box, radius, fill, fill2);
-    } else if (shape == "circle" || shape == "ring") {
-        float r = std::min(box.w, box.h) / 2;
-        if (shape == "circle" && fill.a) fillCircle(bitmap, box.x + box.w / 2, box.y + box.h / 2, r, fill);
-        if (shape == "ring") strokeCircle(bitmap, box.x + box.w / 2, box.y + box.h / 2, r, numberField(layer, "borderWidth", 3), fill);
+        if (fill.a || fill2.a) painter.fillRoundedBox(box, radius, fill, fill2);
+    } else if (shape == "circle") {
+        if (fill.a) painter.fillCircle(box.x + box.w / 2, box.y + box.h / 2, std::min(box.w, box.h) / 2, fill);
+    } else if (shape == "ring") {
+        painter.strokeCircle(box.x + box.w / 2, box.y + box.h / 2, std::min(box.w, box.h) / 2, borderWidth, fill);
+    } else if (shape == "ellipse") {
+        painter.fillEllipse(box, fill);
     } else if (shape == "arrow") {
-        fillArrow(bitmap, box, stringField(layer, "direction", "up"), fill);
+        painter.fillArrow(box, stringField(layer, "direction", "up"), fill);
+    } else if (shape == "star") {
+        painter.fillStar(box, fill);
+    } else if (shape == "polygon") {
+        painter.fillPolygon(pointsField(layer), fill);
+    } else if (shape == "line") {
+        auto points = pointsField(layer);
+        for (size_t i = 1; i < points.size(); ++i) painter.strokeLine(points[i - 1], points[i], borderWidth, fill);
     }
-    if (hasField(layer, "border") && shape != "ring") {
+    if (hasField(layer, "border") && (shape == "rect" || shape == "round" || shape == "circle")) {
         Rgba border = colourField(layer, "border", kTransparent);
-        float width = numberField(layer, "borderWidth", 2);
         if (shape == "circle") {
-            strokeCircle(bitmap, box.x + box.w / 2, box.y + box.h / 2, std::min(box.w, box.h) / 2, width, border);
+            painter.strokeCircle(box.x + box.w / 2, box.y + box.h / 2, std::min(box.w, box.h) / 2, borderWidth, border);
         } else {
-            strokeRoundedBox(bitmap, box, radius, width, border);
+            painter.strokeRoundedBox(box, radius, borderWidth, border);
         }
     }
     int grain = static_cast<int>(numberField(layer, "grain", 0));
-    if (grain > 0) addGrain(bitmap, static_cast<unsigned>(bitmap.width() * 31 + bitmap.height()), grain);
+    if (grain > 0) painter.addGrain(static_cast<unsigned>(painter.width() * 31 + painter.height()), grain);
     std::string text = stringField(layer, "text");
     if (!text.empty()) {
-        float size = numberField(layer, "fontSize", std::max(10.0f, box.h * 0.5f));
-        drawText(bitmap, text, size, box.x + box.w / 2, box.y + box.h / 2, colourField(layer, "textColor", Rgba{255, 255, 255, 255}));
+        TextStyle style;
+        style.size = numberField(layer, "fontSize", std::max(10.0f, box.h * 0.5f));
+        style.colour = colourField(layer, "textColor", Rgba{255, 255, 255, 255});
+        style.bold = boolField(layer, "bold", false);
+        style.outline = colourField(layer, "textOutline", kTransparent);
+        style.outlineWidth = numberField(layer, "textOutlineWidth", style.outline.a ? 2 : 0);
+        painter.drawText(text, box.x + box.w / 2, box.y + box.h / 2, style);
     }
+    painter.restore();
 }
 
-void drawLayers(Bitmap& bitmap, const rapidjson::Value& entry) {
+void drawLayers(Painter& painter, const rapidjson::Value& entry) {
     auto layers = entry.FindMember("layers");
     if (layers == entry.MemberEnd() || !layers->value.IsArray()) return;
     for (const auto& layer : layers->value.GetArray()) {
-        if (layer.IsObject()) drawLayer(bitmap, layer);
+        if (layer.IsObject()) drawLayer(painter, layer);
     }
+}
+
+// A fresh transparent image of the entry's size with its layers drawn.
+Bitmap layered(const RecipeEntry& entry, int width, int height) {
+    Bitmap image(width, height, 0);
+    Painter painter(image);
+    drawLayers(painter, *entry.json);
+    return image;
 }
 
 Bitmap rotated(const Bitmap& bitmap, int degrees) {
@@ -118,9 +156,11 @@ bool generateTileFaces(const RecipeEntry& entry, const std::string& folder, std:
     int palette = static_cast<int>(numberField(v, "palette", 1));
     int rotate = static_cast<int>(numberField(v, "rotate", 0));
     for (int value : allTileValues()) {
-        Bitmap face(entry.width, entry.height, 0);
-        drawLayers(face, v);
-        drawTileFace(face, value, palette);
+        Bitmap face = layered(entry, entry.width, entry.height);
+        {
+            Painter painter(face);
+            drawTileFace(painter, value, palette);
+        }
         char hex[8];
         std::snprintf(hex, sizeof hex, "%x", value);
         if (!write(rotated(face, rotate), folder, substitute(entry.name, "%x", hex), written, error)) return false;
@@ -142,8 +182,11 @@ bool generateTileBacks(const RecipeEntry& entry, const std::string& folder, std:
     float radius = numberField(v, "radius", std::min(entry.width, entry.height) * 0.12f);
     for (int style = 1; style <= 3; ++style) {
         Bitmap back(entry.width, entry.height, 0);
-        drawTileBack(back, style, hasFront ? &front : nullptr, radius);
-        drawLayers(back, v);
+        {
+            Painter painter(back);
+            drawTileBack(painter, style, hasFront ? &front : nullptr, radius, boolField(v, "hollow", false));
+            drawLayers(painter, v);
+        }
         int rotate = static_cast<int>(numberField(v, "rotate", 0));
         if (!write(rotated(back, rotate), folder, substitute(entry.name, "%d", std::to_string(style)), written, error)) return false;
     }
@@ -160,8 +203,15 @@ bool generateFaceAtlas(const RecipeEntry& entry, const std::string& folder, std:
     }
     int columns = static_cast<int>(numberField(v, "columns", 8));
     int rows = static_cast<int>(numberField(v, "rows", 12));
+    if (columns <= 0 || rows <= 0 || cw * columns > engine::kMaxImageSide || ch * rows > engine::kMaxImageSide) {
+        error = entry.name + ": faceAtlas grid too large or empty";
+        return false;
+    }
     Bitmap atlas(cw * columns, ch * rows, 0);
-    for (int i = 0; i < columns * rows; ++i) drawHeadPicture(atlas, (i % columns) * cw, (i / columns) * ch, cw, ch, i);
+    {
+        Painter painter(atlas);
+        for (int i = 0; i < columns * rows; ++i) drawHeadPicture(painter, (i % columns) * cw, (i / columns) * ch, cw, ch, i);
+    }
     return write(atlas, folder, entry.name, written, error);
 }
 
@@ -174,11 +224,22 @@ bool generateDigitStrip(const RecipeEntry& entry, const std::string& folder, std
         return false;
     }
     auto glyphs = utf8Characters(stringField(v, "glyphs", "0123456789"));
+    if (glyphs.empty() || cw * static_cast<long>(glyphs.size()) > engine::kMaxImageSide) {
+        error = entry.name + ": digitStrip needs between one glyph and a strip that fits";
+        return false;
+    }
     Bitmap strip(cw * static_cast<int>(glyphs.size()), ch, 0);
-    Rgba colour = colourField(v, "textColor", Rgba{255, 255, 255, 255});
-    float size = numberField(v, "fontSize", ch * 0.85f);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        drawText(strip, glyphs[i], size, cw * (static_cast<float>(i) + 0.5f), ch / 2.0f, colour);
+    TextStyle style;
+    style.colour = colourField(v, "textColor", Rgba{255, 255, 255, 255});
+    style.size = numberField(v, "fontSize", ch * 0.85f);
+    style.bold = boolField(v, "bold", false);
+    style.outline = colourField(v, "textOutline", kTransparent);
+    style.outlineWidth = numberField(v, "textOutlineWidth", style.outline.a ? 2 : 0);
+    {
+        Painter painter(strip);
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            painter.drawText(glyphs[i], cw * (static_cast<float>(i) + 0.5f), ch / 2.0f, style);
+        }
     }
     return write(strip, folder, entry.name, written, error);
 }
@@ -186,9 +247,11 @@ bool generateDigitStrip(const RecipeEntry& entry, const std::string& folder, std
 bool generateDice(const RecipeEntry& entry, const std::string& folder, std::vector<std::string>& written,
                   std::string& error) {
     for (int value = 1; value <= 6; ++value) {
-        Bitmap face(entry.width, entry.height, 0);
-        drawLayers(face, *entry.json);
-        drawDieFace(face, value);
+        Bitmap face = layered(entry, entry.width, entry.height);
+        {
+            Painter painter(face);
+            drawDieFace(painter, value);
+        }
         if (!write(face, folder, substitute(entry.name, "%d", std::to_string(value)), written, error)) return false;
     }
     return true;
@@ -198,17 +261,23 @@ bool generateSpinner(const RecipeEntry& entry, const std::string& folder, std::v
                      std::string& error) {
     const auto& v = *entry.json;
     int frames = static_cast<int>(numberField(v, "frames", 8));
+    if (frames < 1 || frames > 64) {
+        error = entry.name + ": spinner \"frames\" must be 1..64";
+        return false;
+    }
     Rgba colour = colourField(v, "fill", Rgba{255, 255, 255, 255});
     for (int f = 0; f < frames; ++f) {
-        Bitmap image(entry.width, entry.height, 0);
-        drawLayers(image, v);
-        float cx = entry.width / 2.0f, cy = entry.height / 2.0f, r = std::min(cx, cy) * 0.7f;
-        for (int i = 0; i < frames; ++i) {
-            float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(frames);
-            Rgba dot = colour;
-            int age = (f - i + frames) % frames;
-            dot.a = static_cast<uint8_t>(255 - age * 200 / std::max(1, frames - 1));
-            fillCircle(image, cx + r * std::sin(angle), cy - r * std::cos(angle), std::min(cx, cy) * 0.14f, dot);
+        Bitmap image = layered(entry, entry.width, entry.height);
+        {
+            Painter painter(image);
+            float cx = entry.width / 2.0f, cy = entry.height / 2.0f, r = std::min(cx, cy) * 0.7f;
+            for (int i = 0; i < frames; ++i) {
+                float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(frames);
+                Rgba dot = colour;
+                int age = (f - i + frames) % frames;
+                dot.a = static_cast<uint8_t>(255 - age * 200 / std::max(1, frames - 1));
+                painter.fillCircle(cx + r * std::sin(angle), cy - r * std::cos(angle), std::min(cx, cy) * 0.14f, dot);
+            }
         }
         if (!write(image, folder, substitute(entry.name, "%d", std::to_string(f + 1)), written, error)) return false;
     }
@@ -235,8 +304,7 @@ bool generate(const RecipeEntry& entry, const std::string& folder, std::vector<s
         error = entry.name + ": unknown kind " + entry.kind;
         return false;
     }
-    Bitmap image(entry.width, entry.height, 0);
-    drawLayers(image, *entry.json);
+    Bitmap image = layered(entry, entry.width, entry.height);
     int rotate = static_cast<int>(numberField(*entry.json, "rotate", 0));
     return write(rotated(image, rotate), folder, entry.name, written, error);
 }

@@ -1,148 +1,226 @@
 #include "tools/artgen/Painter.h"
 
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdio>
+#include <cstdlib>
 
 namespace artgen {
 namespace {
 
-float clamp01(float v) { return std::max(0.0f, std::min(1.0f, v)); }
+constexpr double kPi = 3.14159265358979323846;
 
-Rgba mix(Rgba a, Rgba b, float t) {
-    auto m = [&](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
-// Signed distance from a point to a rounded box (negative inside).
-float roundedBoxDistance(float px, float py, Box box, float radius) {
-    radius = std::min(radius, std::min(box.w, box.h) / 2);
-    float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
-    float qx = std::fabs(px - cx) - (box.w / 2 - radius);
-    float qy = std::fabs(py - cy) - (box.h / 2 - radius);
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
-}
-
-// Runs `shade(x, y, coverage)` over the pixels whose coverage by a distance field is positive.
-void forEachCovered(Bitmap& bitmap, Box bounds, const std::function<float(float, float)>& distance,
-                    const std::function<void(int, int, float)>& shade) {
-    int x0 = std::max(0, static_cast<int>(std::floor(bounds.x)) - 1);
-    int y0 = std::max(0, static_cast<int>(std::floor(bounds.y)) - 1);
-    int x1 = std::min(bitmap.width(), static_cast<int>(std::ceil(bounds.x + bounds.w)) + 1);
-    int y1 = std::min(bitmap.height(), static_cast<int>(std::ceil(bounds.y + bounds.h)) + 1);
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            float coverage = clamp01(0.5f - distance(x + 0.5f, y + 0.5f));
-            if (coverage > 0) shade(x, y, coverage);
-        }
+// The one font of every generated picture, loaded on first use and released at exit so that
+// the sanitizer build sees no leak.
+class ArtFont {
+public:
+    static cairo_font_face_t* face() {
+        static ArtFont font;
+        return font.face_;
     }
-}
+
+private:
+    ArtFont() {
+        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, TAVUAN_FONT_FILE, 0, &ftFace_) != 0) {
+            std::fprintf(stderr, "artgen: cannot load the font %s\n", TAVUAN_FONT_FILE);
+            std::exit(1);
+        }
+        face_ = cairo_ft_font_face_create_for_ft_face(ftFace_, 0);
+        // The FreeType face must outlive every cairo font made from it.
+        static const cairo_user_data_key_t key{};
+        cairo_font_face_set_user_data(face_, &key, ftFace_, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    }
+    ~ArtFont() {
+        cairo_font_face_destroy(face_);
+        cairo_debug_reset_static_data();
+        FT_Done_FreeType(library_);
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face ftFace_ = nullptr;
+    cairo_font_face_t* face_ = nullptr;
+};
 
 }  // namespace
 
-void blendPixel(Bitmap& bitmap, int x, int y, Rgba colour, float coverage) {
-    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return;
-    Rgba c = colour;
-    c.a = static_cast<uint8_t>(std::lround(c.a * clamp01(coverage)));
-    if (c.a == 0) return;
-    uint32_t src = engine::premultiply(c);
-    uint32_t dst = bitmap.at(x, y);
-    uint32_t inv = 255 - c.a;
-    auto channel = [&](int shift) {
-        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        return std::min<uint32_t>(255, s + (d * inv + 127) / 255) << shift;
-    };
-    bitmap.set(x, y, channel(24) | channel(16) | channel(8) | channel(0));
+Painter::Painter(Bitmap& bitmap) : bitmap_(bitmap), width_(bitmap.width()), height_(bitmap.height()) {
+    // Bitmap pixels are premultiplied 0xAARRGGBB words, row after row: cairo's ARGB32 exactly.
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.data()),
+                                                   CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
+    cr_ = cairo_create(surface_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
 }
 
-void fillRoundedBox(Bitmap& bitmap, Box box, float radius, Rgba top, Rgba bottom) {
-    forEachCovered(
-        bitmap, box, [&](float px, float py) { return roundedBoxDistance(px, py, box, radius); },
-        [&](int x, int y, float coverage) {
-            float t = box.h > 1 ? clamp01((y + 0.5f - box.y) / box.h) : 0;
-            blendPixel(bitmap, x, y, mix(top, bottom, t), coverage);
-        });
+Painter::~Painter() {
+    cairo_destroy(cr_);
+    cairo_surface_flush(surface_);
+    cairo_surface_destroy(surface_);
 }
 
-void strokeRoundedBox(Bitmap& bitmap, Box box, float radius, float width, Rgba colour) {
+void Painter::setColour(Rgba c) { cairo_set_source_rgba(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0); }
+
+void Painter::roundedBoxPath(Box box, float radius) {
+    double r = std::max(0.0f, std::min(radius, std::min(box.w, box.h) / 2));
+    double x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, x1 - r, y0 + r, r, -kPi / 2, 0);
+    cairo_arc(cr_, x1 - r, y1 - r, r, 0, kPi / 2);
+    cairo_arc(cr_, x0 + r, y1 - r, r, kPi / 2, kPi);
+    cairo_arc(cr_, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr_);
+}
+
+void Painter::fillRoundedBox(Box box, float radius, Rgba top, Rgba bottom) {
+    if (box.w <= 0 || box.h <= 0) return;
+    roundedBoxPath(box, radius);
+    if (top == bottom) {
+        setColour(top);
+        cairo_fill(cr_);
+        return;
+    }
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, box.y, 0, box.y + box.h);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, top.r / 255.0, top.g / 255.0, top.b / 255.0, top.a / 255.0);
+    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0,
+                                      bottom.a / 255.0);
+    cairo_set_source(cr_, gradient);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(gradient);
+}
+
+void Painter::clearRoundedBox(Box box, float radius) {
+    if (box.w <= 0 || box.h <= 0) return;
+    roundedBoxPath(box, radius);
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+}
+
+void Painter::strokeRoundedBox(Box box, float radius, float width, Rgba colour) {
+    if (box.w <= 0 || box.h <= 0 || width <= 0) return;
+    // The outer outline minus the inner one, filled even-odd: a ring that stays inside the box.
+    roundedBoxPath(box, radius);
     Box inner{box.x + width, box.y + width, box.w - 2 * width, box.h - 2 * width};
-    float innerRadius = std::max(0.0f, radius - width);
-    forEachCovered(
-        bitmap, box,
-        [&](float px, float py) {
-            float outer = roundedBoxDistance(px, py, box, radius);
-            float in = inner.w > 0 && inner.h > 0 ? roundedBoxDistance(px, py, inner, innerRadius) : 1e9f;
-            return std::max(outer, -in);
-        },
-        [&](int x, int y, float coverage) { blendPixel(bitmap, x, y, colour, coverage); });
+    if (inner.w > 0 && inner.h > 0) roundedBoxPath(inner, std::max(0.0f, radius - width));
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    setColour(colour);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
-void fillCircle(Bitmap& bitmap, float cx, float cy, float r, Rgba colour) {
-    forEachCovered(
-        bitmap, {cx - r, cy - r, 2 * r, 2 * r}, [&](float px, float py) { return std::hypot(px - cx, py - cy) - r; },
-        [&](int x, int y, float coverage) { blendPixel(bitmap, x, y, colour, coverage); });
+void Painter::fillCircle(float cx, float cy, float r, Rgba colour) {
+    if (r <= 0) return;
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
+    setColour(colour);
+    cairo_fill(cr_);
 }
 
-void strokeCircle(Bitmap& bitmap, float cx, float cy, float r, float width, Rgba colour) {
-    forEachCovered(
-        bitmap, {cx - r, cy - r, 2 * r, 2 * r},
-        [&](float px, float py) {
-            float d = std::hypot(px - cx, py - cy);
-            return std::max(d - r, (r - width) - d);
-        },
-        [&](int x, int y, float coverage) { blendPixel(bitmap, x, y, colour, coverage); });
+void Painter::strokeCircle(float cx, float cy, float r, float width, Rgba colour) {
+    if (r <= 0 || width <= 0) return;
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
+    if (r > width) {
+        cairo_new_sub_path(cr_);
+        cairo_arc_negative(cr_, cx, cy, r - width, 2 * kPi, 0);
+    }
+    setColour(colour);
+    cairo_fill(cr_);
 }
 
-void fillArrow(Bitmap& bitmap, Box box, const std::string& direction, Rgba colour) {
-    // Tip and base corners of the triangle.
-    float ax, ay, bx, by, cx, cy;
+void Painter::fillEllipse(Box box, Rgba colour) {
+    if (box.w <= 0 || box.h <= 0) return;
+    cairo_save(cr_);
+    cairo_translate(cr_, box.x + box.w / 2, box.y + box.h / 2);
+    cairo_scale(cr_, box.w / 2, box.h / 2);
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr_);
+    setColour(colour);
+    cairo_fill(cr_);
+}
+
+void Painter::fillPolygon(const std::vector<Point>& points, Rgba colour) {
+    if (points.size() < 3) return;
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr_, points[i].x, points[i].y);
+    cairo_close_path(cr_);
+    setColour(colour);
+    cairo_fill(cr_);
+}
+
+void Painter::strokeLine(Point from, Point to, float width, Rgba colour) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, from.x, from.y);
+    cairo_line_to(cr_, to.x, to.y);
+    cairo_set_line_width(cr_, width);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    setColour(colour);
+    cairo_stroke(cr_);
+}
+
+void Painter::fillArrow(Box box, const std::string& direction, Rgba colour) {
+    float l = box.x, t = box.y, r = box.x + box.w, b = box.y + box.h, mx = box.x + box.w / 2, my = box.y + box.h / 2;
     if (direction == "down") {
-        ax = box.x + box.w / 2; ay = box.y + box.h; bx = box.x; by = box.y; cx = box.x + box.w; cy = box.y;
+        fillPolygon({{l, t}, {r, t}, {mx, b}}, colour);
     } else if (direction == "left") {
-        ax = box.x; ay = box.y + box.h / 2; bx = box.x + box.w; by = box.y; cx = box.x + box.w; cy = box.y + box.h;
+        fillPolygon({{r, t}, {r, b}, {l, my}}, colour);
     } else if (direction == "right") {
-        ax = box.x + box.w; ay = box.y + box.h / 2; bx = box.x; by = box.y + box.h; cx = box.x; cy = box.y;
+        fillPolygon({{l, t}, {r, my}, {l, b}}, colour);
     } else {
-        ax = box.x + box.w / 2; ay = box.y; bx = box.x + box.w; by = box.y + box.h; cx = box.x; cy = box.y + box.h;
-    }
-    auto edge = [](float x0, float y0, float x1, float y1, float px, float py) {
-        float ex = x1 - x0, ey = y1 - y0;
-        float len = std::hypot(ex, ey);
-        return len > 0 ? ((px - x0) * ey - (py - y0) * ex) / len : 0.0f;
-    };
-    // Edge distances are positive on the triangle's side once multiplied by the orientation sign.
-    float sign = edge(ax, ay, bx, by, cx, cy) > 0 ? 1.0f : -1.0f;
-    forEachCovered(
-        bitmap, box,
-        [&](float px, float py) {
-            return -std::min({sign * edge(ax, ay, bx, by, px, py), sign * edge(bx, by, cx, cy, px, py),
-                              sign * edge(cx, cy, ax, ay, px, py)});
-        },
-        [&](int x, int y, float coverage) { blendPixel(bitmap, x, y, colour, coverage); });
-}
-
-void drawText(Bitmap& bitmap, const std::string& text, float size, float cx, float cy, Rgba colour,
-              const std::string& font) {
-    engine::TextStyle style;
-    style.fontName = font;
-    style.fontSize = size;
-    Bitmap glyphs = engine::rasterizeText(text, style);
-    int left = static_cast<int>(std::lround(cx - glyphs.width() / 2.0f));
-    int top = static_cast<int>(std::lround(cy - glyphs.height() / 2.0f));
-    for (int y = 0; y < glyphs.height(); ++y) {
-        for (int x = 0; x < glyphs.width(); ++x) {
-            float coverage = engine::alphaOf(glyphs.at(x, y)) / 255.0f;
-            if (coverage > 0) blendPixel(bitmap, left + x, top + y, colour, coverage);
-        }
+        fillPolygon({{mx, t}, {r, b}, {l, b}}, colour);
     }
 }
 
-void addGrain(Bitmap& bitmap, unsigned seed, int strength) {
+void Painter::fillStar(Box box, Rgba colour) {
+    float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+    float outer = std::min(box.w, box.h) / 2, inner = outer * 0.42f;
+    std::vector<Point> points;
+    for (int i = 0; i < 10; ++i) {
+        double angle = -kPi / 2 + i * kPi / 5;
+        float radius = i % 2 == 0 ? outer : inner;
+        points.push_back({cx + radius * static_cast<float>(std::cos(angle)), cy + radius * static_cast<float>(std::sin(angle))});
+    }
+    fillPolygon(points, colour);
+}
+
+void Painter::drawText(const std::string& text, float cx, float cy, const TextStyle& style) {
+    if (text.empty() || style.size <= 0) return;
+    cairo_set_font_face(cr_, ArtFont::face());
+    cairo_set_font_size(cr_, style.size);
+    cairo_text_extents_t ink;
+    cairo_text_extents(cr_, text.c_str(), &ink);
+    double x = cx - (ink.x_bearing + ink.width / 2), y = cy - (ink.y_bearing + ink.height / 2);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, x, y);
+    cairo_text_path(cr_, text.c_str());
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    if (style.outline.a && style.outlineWidth > 0) {
+        cairo_set_line_width(cr_, style.outlineWidth * 2 + (style.bold ? style.size * 0.06 : 0));
+        setColour(style.outline);
+        cairo_stroke_preserve(cr_);
+    }
+    setColour(style.colour);
+    if (style.bold) {
+        cairo_set_line_width(cr_, style.size * 0.06);
+        cairo_stroke_preserve(cr_);
+    }
+    cairo_fill(cr_);
+}
+
+void Painter::addGrain(unsigned seed, int strength) {
+    if (strength <= 0) return;
+    cairo_surface_flush(surface_);
     unsigned state = seed * 2654435761u + 1;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        uint32_t* row = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x) {
+    for (int y = 0; y < height_; ++y) {
+        uint32_t* row = bitmap_.row(y);
+        for (int x = 0; x < width_; ++x) {
             state = state * 1664525u + 1013904223u;
             int delta = static_cast<int>((state >> 24) % static_cast<unsigned>(2 * strength + 1)) - strength;
             uint32_t p = row[x];
@@ -154,6 +232,17 @@ void addGrain(Bitmap& bitmap, unsigned seed, int strength) {
             row[x] = (a << 24) | shift(16) | shift(8) | shift(0);
         }
     }
+    cairo_surface_mark_dirty(surface_);
 }
+
+void Painter::save() { cairo_save(cr_); }
+
+void Painter::rotate(float cx, float cy, float degrees) {
+    cairo_translate(cr_, cx, cy);
+    cairo_rotate(cr_, degrees * kPi / 180);
+    cairo_translate(cr_, -cx, -cy);
+}
+
+void Painter::restore() { cairo_restore(cr_); }
 
 }  // namespace artgen

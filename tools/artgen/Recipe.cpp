@@ -73,6 +73,11 @@ float numberField(const rapidjson::Value& v, const char* key, float fallback) {
     return m != v.MemberEnd() && m->value.IsNumber() ? static_cast<float>(m->value.GetDouble()) : fallback;
 }
 
+bool boolField(const rapidjson::Value& v, const char* key, bool fallback) {
+    auto m = v.FindMember(key);
+    return m != v.MemberEnd() && m->value.IsBool() ? m->value.GetBool() : fallback;
+}
+
 engine::Rgba colourField(const rapidjson::Value& v, const char* key, engine::Rgba fallback) {
     auto parsed = parseColour(stringField(v, key));
     return parsed ? *parsed : fallback;

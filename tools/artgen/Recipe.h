@@ -1,14 +1,6 @@
 #pragma once
-// An art recipe: the images one generator run writes, read from a JSON file.
-//
-//   { "images": [ entry, ... ] }
-//
-// entry: "name" (output file; ".png" or ".jpg"), "size" [w, h], optional "kind" (see Generators.h;
-// default "layers"), the kind's own fields, and "layers": [layer, ...] drawn in order over it.
-// layer: "shape" ("rect", "round", "circle", "ring", "arrow", "text"), "box" [x, y, w, h]
-// (default the whole image), "radius", "fill" / "fill2" (vertical gradient), "border",
-// "borderWidth", "direction" (arrows), "text", "textColor", "fontSize", "grain".
-// Colours are "#rrggbb" or "#rrggbbaa".
+// An art recipe: the images one generator run writes, read from a JSON file
+// ({ "images": [ entry, ... ] }). resources/art/README.md documents every kind, shape and field.
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +35,7 @@ private:
 // Small typed readers with defaults, for the generators.
 std::string stringField(const rapidjson::Value& v, const char* key, const std::string& fallback = "");
 float numberField(const rapidjson::Value& v, const char* key, float fallback);
+bool boolField(const rapidjson::Value& v, const char* key, bool fallback);
 engine::Rgba colourField(const rapidjson::Value& v, const char* key, engine::Rgba fallback);
 bool hasField(const rapidjson::Value& v, const char* key);
 
