@@ -1,12 +1,27 @@
 #include "server/net/Listener.h"
 
 #include "engine/core/Log.h"
+#include "server/limits/PeerAddress.h"
 
 namespace server::net {
 
+namespace {
+
+// After a failed accept (most likely out of file descriptors) the listener waits this long
+// instead of spinning.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+}  // namespace
+
 Listener::Listener(asio::io_context& io, CommandHandler& handler, const KeepAliveSettings& keepAlive,
-                   KeepAliveStats& stats)
-    : acceptor_(io), handler_(handler), keepAlive_(keepAlive), stats_(stats) {}
+                   KeepAliveStats& stats, const TcpLimits& limits)
+    : acceptor_(io),
+      acceptPause_(io),
+      handler_(handler),
+      keepAlive_(keepAlive),
+      stats_(stats),
+      limits_(limits),
+      caps_(limits.connections) {}
 
 bool Listener::open(const std::string& host, uint16_t port) {
     asio::error_code error;
@@ -40,29 +55,48 @@ bool Listener::open(const std::string& host, uint16_t port) {
 
 void Listener::acceptNext() {
     acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (error) {
-            if (error != asio::error::operation_aborted) {
-                ENGINE_LOG_WARN("listener on %u: accept failed (%s)", static_cast<unsigned>(port_),
-                                error.message().c_str());
-                acceptNext();
-            }
+        if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
             return;
         }
-        const uint64_t id = nextId_++;
-        auto connection = std::make_shared<Connection>(std::move(socket), id, handler_, keepAlive_, stats_);
-        // Forget the connections that have gone before remembering this one.
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            it = it->second.expired() ? connections_.erase(it) : std::next(it);
+        if (error) {
+            refusals_.refused("listener: accept failed on port", std::to_string(port_), error.message());
+            acceptPause_.expires_after(kAcceptPause);
+            acceptPause_.async_wait([this](const asio::error_code& paused) {
+                if (!paused && acceptor_.is_open()) {
+                    acceptNext();
+                }
+            });
+            return;
         }
-        connections_[id] = connection;
-        connection->start();
+        onAccepted(std::move(socket));
         acceptNext();
     });
+}
+
+void Listener::onAccepted(asio::ip::tcp::socket socket) {
+    std::string peer = limits::peerAddress(socket);
+    if (const char* reason = caps_.admit(peer)) {
+        // Before its first packet a client has no key: there is nothing to tell it but the close.
+        refusals_.refused("listener: connection to port " + std::to_string(port_) + " refused from", peer, reason);
+        asio::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    const uint64_t id = nextId_++;
+    auto connection =
+        std::make_shared<Connection>(std::move(socket), id, handler_, keepAlive_, stats_, limits_.frameDeadline);
+    // Forget the connections that have gone before remembering this one.
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        it = it->second.expired() ? connections_.erase(it) : std::next(it);
+    }
+    connections_[id] = connection;
+    connection->start([this, peer] { caps_.release(peer); });
 }
 
 void Listener::stop(bool flush) {
     asio::error_code ignored;
     acceptor_.close(ignored);
+    acceptPause_.cancel();
     for (auto& [id, weak] : connections_) {
         if (std::shared_ptr<Connection> connection = weak.lock()) {
             if (flush) {

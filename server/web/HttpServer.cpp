@@ -6,6 +6,7 @@
 #include <future>
 
 #include "engine/core/Log.h"
+#include "server/limits/PeerAddress.h"
 
 namespace server::web {
 
@@ -16,19 +17,6 @@ namespace {
 constexpr size_t kMaxRefusalsInFlight = 256;
 constexpr std::chrono::milliseconds kAcceptPause{100};
 constexpr std::chrono::milliseconds kRefusalLinger{500};
-
-std::string addressOf(const asio::ip::tcp::socket& socket) {
-    asio::error_code error;
-    asio::ip::tcp::endpoint remote = socket.remote_endpoint(error);
-    if (error) {
-        return "?";
-    }
-    asio::ip::address address = remote.address();
-    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
-        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
-    }
-    return address.to_string();
-}
 
 unsigned workerCount(unsigned configured) {
     if (configured > 0) {
@@ -103,7 +91,7 @@ void HttpServer::acceptNext() {
 }
 
 void HttpServer::onAccepted(asio::ip::tcp::socket socket) {
-    std::string peer = addressOf(socket);
+    std::string peer = limits::peerAddress(socket);
     for (auto it = connections_.begin(); it != connections_.end();) {
         it = it->second.expired() ? connections_.erase(it) : std::next(it);
     }
