@@ -119,7 +119,7 @@ private:
     std::string received_;
 };
 
-// Keeps `count` connections to the port open from the source addresses 127.0.0.<first>.. (spread
+// Keeps `count` connections to the port open from the source addresses 127.0.0.0 + first.. (spread
 // so that each address stays within `perAddress`), each sending the next byte of `trickle` every
 // `gap`; a connection the server closes is counted and opened again. Bounded by its owner.
 class SlowSwarm {
@@ -128,7 +128,7 @@ public:
         uint16_t port = 0;
         int count = 0;
         int perAddress = 8;
-        int firstAddress = 10;  // 127.0.0.10 and on
+        int firstAddress = 10;  // 127.0.0.10 and on; 1000 is 127.0.3.232
         std::string trickle;    // empty: the connections stay idle
         std::chrono::milliseconds gap{200};
     };
@@ -167,7 +167,9 @@ private:
         return slot;
     }
     std::string source(int index) const {
-        return "127.0.0." + std::to_string(settings_.firstAddress + index / std::max(1, settings_.perAddress));
+        const int n = settings_.firstAddress + index / std::max(1, settings_.perAddress);
+        return "127." + std::to_string((n >> 16) & 255) + "." + std::to_string((n >> 8) & 255) + "." +
+               std::to_string(n & 255);
     }
 
     void run() {
