@@ -124,16 +124,17 @@ bool markupWithinLimits(std::string_view body, const EnvelopeLimits& limits, Soa
                 } else if (c == '"' || c == '\'') {
                     quote = c;
                 } else if (c == '=') {
-                    ++attributes;
+                    if (++attributes > limits.maxAttributes) {
+                        return fail(error, "the envelope holds more attributes than any method takes");
+                    }
                 } else if (c == '>' || c == '<') {
                     break;
                 }
             }
             next = i < body.size() && body[i] == '>' ? i + 1 : i;
         }
-        if (markup > limits.maxMarkup || attributes > limits.maxAttributes) {
-            return fail(error, markup > limits.maxMarkup ? "the envelope holds more elements than any method takes"
-                                                         : "the envelope holds more attributes than any method takes");
+        if (markup > limits.maxMarkup) {
+            return fail(error, "the envelope holds more elements than any method takes");
         }
         at = next < body.size() ? body.find('<', next) : std::string_view::npos;
     }
