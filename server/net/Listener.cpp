@@ -5,18 +5,10 @@
 
 namespace server::net {
 
-namespace {
-
-// After a failed accept (most likely out of file descriptors) the listener waits this long
-// instead of spinning.
-constexpr std::chrono::milliseconds kAcceptPause{100};
-
-}  // namespace
-
 Listener::Listener(asio::io_context& io, CommandHandler& handler, const KeepAliveSettings& keepAlive,
                    KeepAliveStats& stats, const TcpLimits& limits)
     : acceptor_(io),
-      acceptPause_(io),
+      accepting_(acceptor_, "a server port", [this](asio::ip::tcp::socket socket) { onAccepted(std::move(socket)); }),
       handler_(handler),
       keepAlive_(keepAlive),
       stats_(stats),
@@ -49,28 +41,8 @@ bool Listener::open(const std::string& host, uint16_t port) {
         return false;
     }
     port_ = acceptor_.local_endpoint().port();
-    acceptNext();
+    accepting_.start();
     return true;
-}
-
-void Listener::acceptNext() {
-    acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
-            return;
-        }
-        if (error) {
-            refusals_.refused("listener: accept failed on port", std::to_string(port_), error.message());
-            acceptPause_.expires_after(kAcceptPause);
-            acceptPause_.async_wait([this](const asio::error_code& paused) {
-                if (!paused && acceptor_.is_open()) {
-                    acceptNext();
-                }
-            });
-            return;
-        }
-        onAccepted(std::move(socket));
-        acceptNext();
-    });
 }
 
 void Listener::onAccepted(asio::ip::tcp::socket socket) {
@@ -96,7 +68,7 @@ void Listener::onAccepted(asio::ip::tcp::socket socket) {
 void Listener::stop(bool flush) {
     asio::error_code ignored;
     acceptor_.close(ignored);
-    acceptPause_.cancel();
+    accepting_.cancel();
     for (auto& [id, weak] : connections_) {
         if (std::shared_ptr<Connection> connection = weak.lock()) {
             if (flush) {

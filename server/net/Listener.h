@@ -4,13 +4,13 @@
 // once per peer and minute.
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/steady_timer.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "server/limits/AcceptLoop.h"
 #include "server/limits/ConnectionCaps.h"
 #include "server/limits/RefusalLog.h"
 #include "server/net/Connection.h"
@@ -32,11 +32,10 @@ public:
     size_t openConnections() const;
 
 private:
-    void acceptNext();
     void onAccepted(asio::ip::tcp::socket socket);
 
     asio::ip::tcp::acceptor acceptor_;
-    asio::steady_timer acceptPause_;
+    limits::AcceptLoop accepting_;
     CommandHandler& handler_;
     KeepAliveSettings keepAlive_;
     KeepAliveStats& stats_;

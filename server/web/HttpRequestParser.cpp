@@ -42,13 +42,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 bool headerListHas(std::string_view value, std::string_view token) {
@@ -91,6 +84,10 @@ bool HttpRequestParser::fail(int status, std::string text) {
     errorStatus_ = status;
     errorText_ = std::move(text);
     return false;
+}
+
+bool HttpRequestParser::failTooLarge() {
+    return fail(413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
 }
 
 bool HttpRequestParser::expectsContinue() const {
@@ -324,7 +321,7 @@ bool HttpRequestParser::chooseBodyFraming() {
     }
     const unsigned long long declared = std::stoull(*length);
     if (declared > limits_.maxBodyBytes) {
-        return fail(413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
+        return failTooLarge();
     }
     remaining_ = static_cast<size_t>(declared);
     if (remaining_ > 0) {
@@ -381,12 +378,12 @@ size_t HttpRequestParser::feedChunkLine(const char* data, size_t size) {
     }
     size_t digits = 0;
     size_t chunk = 0;
-    while (digits < line.size() && hexDigit(line[digits]) >= 0) {
+    while (digits < line.size() && hexDigitValue(line[digits]) >= 0) {
         if (digits == 15) {
-            fail(413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
+            failTooLarge();
             return used;
         }
-        chunk = chunk * 16 + static_cast<size_t>(hexDigit(line[digits]));
+        chunk = chunk * 16 + static_cast<size_t>(hexDigitValue(line[digits]));
         ++digits;
     }
     std::string_view rest = trimmed(std::string_view(line).substr(digits));
@@ -399,7 +396,7 @@ size_t HttpRequestParser::feedChunkLine(const char* data, size_t size) {
         return used;
     }
     if (chunk > limits_.maxBodyBytes - request_.body.size()) {
-        fail(413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
+        failTooLarge();
         return used;
     }
     remaining_ = chunk;

@@ -55,6 +55,7 @@ private:
     bool parseHeaderLine(std::string_view line);
     bool chooseBodyFraming();
     bool fail(int status, std::string text);
+    bool failTooLarge();
     // Appends to line_ up to a line feed; true when a whole line is there.
     bool takeLine(const char* data, size_t size, size_t& used, size_t limit);
 

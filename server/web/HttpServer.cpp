@@ -15,7 +15,6 @@ namespace {
 // Refused connections get their 503 only while few are being answered; beyond that they are
 // closed at once, so refusing costs nothing that a flood could pile up.
 constexpr size_t kMaxRefusalsInFlight = 256;
-constexpr std::chrono::milliseconds kAcceptPause{100};
 constexpr std::chrono::milliseconds kRefusalLinger{500};
 
 unsigned workerCount(unsigned configured) {
@@ -31,7 +30,7 @@ HttpServer::HttpServer(HttpServerSettings settings, HttpHandler handler)
     : settings_(settings),
       handler_(std::move(handler)),
       acceptor_(io_),
-      acceptPause_(io_),
+      accepting_(acceptor_, "the web port", [this](asio::ip::tcp::socket socket) { onAccepted(std::move(socket)); }),
       caps_(settings.connections) {}
 
 HttpServer::~HttpServer() { stop(); }
@@ -65,29 +64,8 @@ void HttpServer::serve() {
     }
     io_.restart();
     workers_ = std::make_unique<asio::thread_pool>(workerCount(settings_.workerThreads));
-    acceptNext();
+    accepting_.start();
     thread_ = std::thread([this] { io_.run(); });
-}
-
-void HttpServer::acceptNext() {
-    acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
-            return;
-        }
-        if (error) {
-            // Out of file descriptors, most likely: wait a little instead of spinning.
-            refusals_.refused("web: accept on port", std::to_string(port_), error.message());
-            acceptPause_.expires_after(kAcceptPause);
-            acceptPause_.async_wait([this](const asio::error_code& paused) {
-                if (!paused && acceptor_.is_open()) {
-                    acceptNext();
-                }
-            });
-            return;
-        }
-        onAccepted(std::move(socket));
-        acceptNext();
-    });
 }
 
 void HttpServer::onAccepted(asio::ip::tcp::socket socket) {
@@ -151,7 +129,7 @@ void HttpServer::stop() {
     auto closeIdle = [this] {
         asio::error_code ignored;
         acceptor_.close(ignored);
-        acceptPause_.cancel();
+        accepting_.cancel();
         for (auto& [id, weak] : connections_) {
             if (std::shared_ptr<HttpConnection> connection = weak.lock()) {
                 connection->shutDown();

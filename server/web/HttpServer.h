@@ -9,7 +9,6 @@
 //   http.port(); ... http.serve(); ... http.stop();
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
 
 #include <atomic>
@@ -21,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "server/limits/AcceptLoop.h"
 #include "server/limits/ConnectionCaps.h"
 #include "server/limits/RefusalLog.h"
 #include "server/web/HttpConnection.h"
@@ -59,7 +59,6 @@ public:
 
 private:
     HttpConnectionHost& host() { return *this; }
-    void acceptNext();
     void onAccepted(asio::ip::tcp::socket socket);
     void dispatch(HttpRequest request, const std::string& peer, std::function<void(HttpResponse)> done) override;
     void connectionClosed(const std::string& peer, bool admitted) override;
@@ -68,7 +67,7 @@ private:
     HttpHandler handler_;
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_;
-    asio::steady_timer acceptPause_;
+    limits::AcceptLoop accepting_;
     std::unique_ptr<asio::thread_pool> workers_;
     std::thread thread_;
     uint16_t port_ = 0;

@@ -11,6 +11,9 @@ namespace server::web {
 
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
 
+// 0..15 for a hexadecimal digit of either case, -1 for anything else.
+int hexDigitValue(char c);
+
 // "%41" becomes "A"; with plusIsSpace (query and form values) "+" becomes a blank.
 std::string percentDecoded(std::string_view text, bool plusIsSpace);
 

@@ -86,6 +86,7 @@ TEST(HeadPicture, UnknownAccountsAndOtherNamesAre404) {
         "/head/0/777-96.jpg",
         "/head/1/" + std::to_string(userId) + "-96.jpg",
         "/head/0/" + std::to_string(userId) + "-9999.jpg",
+        "/head/0/" + std::to_string(userId) + "-128.jpg",
         "/head/0/" + std::to_string(userId) + ".jpg",
         "/head/",
         "/head/0/%2e%2e/" + std::to_string(userId) + "-96.jpg",
@@ -97,4 +98,6 @@ TEST(HeadPicture, UnknownAccountsAndOtherNamesAre404) {
         EXPECT_EQ(result->status, 404);
     }
     EXPECT_FALSE(std::filesystem::exists(stack.dir.path() / "heads" / "0" / "777-96.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(stack.dir.path() / "heads" / "0" / (std::to_string(userId) + "-128.jpg")))
+        << "no picture is made in a size the client does not ask for";
 }
