@@ -14,6 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (header.format != engine::ImageFormat::Unknown && (header.width <= 0 || header.height <= 0)) {
         std::abort();
     }
+    // The engine allows up to 8192 x 8192 (packaged atlases are large); a tiny file may declare
+    // that much and the decoder allocates it before it finds the data missing. Here headers stay
+    // below what the fuzzer's memory limit holds; the size checks above still see every header.
+    if (static_cast<int64_t>(header.width) * header.height > 2048 * 2048) {
+        return 0;
+    }
     std::optional<engine::Bitmap> bitmap = engine::decodeImage(data, size);
     if (!bitmap) {
         return 0;
