@@ -10,11 +10,17 @@
 class GameCfg : public Singleton<GameCfg> {
 public:
     static constexpr const char* kConfigFile = "res/GameCfg/GameCfg.xml";
+    static constexpr int kDefaultLoginServerPort = 7601;
 
     GameCfg() = default;
 
-    // Reads and parses the packaged file; on any failure every value is empty.
+    // Reads and parses the packaged file (or the one set below); on any failure every value is
+    // empty.
     void readCfg();
+    // A file to read instead of the packaged one (the desktop runner's --config); "" for the
+    // packaged one again.
+    void setConfigFile(const std::string& path) { configFile_ = path; }
+    const std::string& getConfigFile() const { return configFile_; }
     // The same from bytes already in memory; `name` is the file name for the log.
     void readCfgFromData(const std::string& name, const char* data, size_t size);
 
@@ -32,11 +38,15 @@ public:
     std::string getWechatShareUrl() const { return wechatShareUrl_; }
     std::string getUmengID() const { return umengId_; }
     void setUmengID(const std::string& id) { umengId_ = id; }
+    // "LoginServerPort": where the login server listens when it is not the usual 7601 (the
+    // local server stack's configuration names its port); 7601 when missing or not a port.
+    int getLoginServerPort() const { return loginServerPort_; }
 
 private:
     void clear();
     void apply(const std::string& key, const std::string& value);
 
+    std::string configFile_;
     std::string server_;
     std::string serverBackUp_;
     std::string url_;
@@ -46,6 +56,7 @@ private:
     std::string defaultNamespace_;
     std::string buildTime_;
     bool showBuild_ = false;
+    int loginServerPort_ = kDefaultLoginServerPort;
     std::string wechatHeadUrl_;
     std::string wechatShareImg_;
     std::string wechatShareUrl_;

@@ -11,13 +11,14 @@ const char* const kStackUsage =
     "usage: tavuan-server --data DIR [--host 127.0.0.1] [--login-port N] [--game-servers K]\n"
     "                     [--game-port N] [--web-port N] [--seed S] [--write-client-config FILE] [--wall FILE]\n"
     "                     [--features recharge,redpackets,share,voice|none] [--robot-wait-ms N]\n"
-    "                     [--claim-timeout-ms N] [--vote-seconds N] [--close-delay-ms N]\n"
-    "                     [--room-cards N] [--probe-interval-ms N]\n"
+    "                     [--claim-timeout-ms N] [--turn-timeout-ms N] [--robot-think-ms N]\n"
+    "                     [--vote-seconds N] [--close-delay-ms N] [--room-cards N] [--probe-interval-ms N]\n"
     "                     [--max-connections-per-peer N] [--max-connections N] [--frame-deadline-ms N]\n"
     "                     [--request-deadline-ms N] [--guest-registrations-per-minute N]\n"
     "                     [--wechat-accounts-per-minute N] [--voice-uploads-per-minute N] [--voice-quota-mb N]\n"
     "                     [--payment-completion on|off]\n"
-    "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them\n"
+    "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them;\n"
+    "  --turn-timeout-ms -1 lets a turn wait for ever\n"
     "  connection caps count per port (login, each game server, web); the per-minute caps count per\n"
     "  peer address (registrations, accounts) or per account (voice uploads)\n"
     "  --payment-completion on: POST /pay/complete with an order's secret credits its cards (sandbox only)\n";
@@ -89,7 +90,8 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
             if (!integer(0, 65535)) return bad;
             options.webPort = static_cast<uint16_t>(number);
         } else if (name == "--game-servers") {
-            if (!integer(1, 16)) return bad;
+            // 0: a login server listing no game server (no room can be opened).
+            if (!integer(0, 16)) return bad;
             options.gameServers = static_cast<int>(number);
         } else if (name == "--seed") {
             if (!integer(0, std::numeric_limits<int64_t>::max())) return bad;
@@ -106,6 +108,12 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
         } else if (name == "--claim-timeout-ms") {
             if (!integer(1, 3600000)) return bad;
             options.table.claimTimeoutMs = number;
+        } else if (name == "--turn-timeout-ms") {
+            if (!integer(-1, 3600000) || number == 0) return bad;
+            options.table.turnTimeoutMs = number;
+        } else if (name == "--robot-think-ms") {
+            if (!integer(0, 60000)) return bad;
+            options.table.robotThinkMs = number;
         } else if (name == "--vote-seconds") {
             if (!integer(1, 3600)) return bad;
             options.table.dismissVoteMs = number * 1000;

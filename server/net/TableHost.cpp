@@ -8,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "net/protocol/records/Commands.h"
 #include "net/protocol/records/RoomClientRecords.h"
+#include "net/protocol/records/RoomServerRecords.h"
 #include "net/protocol/records/WireRecord.h"
 #include "net/protocol/records/WireText.h"
 #include "server/net/GameRecords.h"
+#include "server/net/RoundRecording.h"
 
 namespace server::net {
 
@@ -29,10 +31,30 @@ game::TableConfig tableConfig(const TableSettings& settings, const TableHost::Se
     config.rule = setup.rule;
     config.seed = setup.seed;
     config.claimTimeoutMs = settings.claimTimeoutMs;
+    config.turnTimeoutMs = settings.turnTimeoutMs;
     config.dismissVoteMs = settings.dismissVoteMs;
     config.closeDelayMs = settings.closeDelayMs;
     config.wall = settings.wall;
     return config;
+}
+
+// The text of a chat line as a client sends it (the record the server relays): the length word
+// must match the payload, the text must be GBK.
+std::optional<std::string> chatText(const std::vector<uint8_t>& payload) {
+    constexpr size_t header = offsetof(_CMD_GF_UserChat, szChatMessage);
+    if (payload.size() <= header || payload.size() > sizeof(_CMD_GF_UserChat)) {
+        return std::nullopt;
+    }
+    auto record = protocol::readRecord<_CMD_GF_UserChat>(payload.data(), payload.size());
+    if (record.wChatLength != payload.size() - header) {
+        return std::nullopt;
+    }
+    std::string bytes = protocol::fieldBytes(record.szChatMessage, record.wChatLength);
+    std::string text;
+    if (!protocol::convertGbkToUtf8(bytes.data(), bytes.size(), text)) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 template <typename Record>
@@ -54,7 +76,7 @@ TableHost::TableHost(asio::io_context& io, const game::GameClock& clock, store::
       setup_(std::move(setup)),
       onClosed_(std::move(onClosed)),
       table_(tableConfig(settings_, setup_), clock_),
-      robots_(setup_.seed),
+      robots_(setup_.seed, clock_, settings_.robotThinkMs),
       tableTimer_(io),
       robotTimer_(io) {}
 
@@ -103,7 +125,17 @@ RoomUser TableHost::roomUser(uint16_t chair) const {
     user.tableId = setup_.tableId;
     user.chairId = chair;
     user.status = statusOf(chair);
+    user.matchTotal = table_.totals()[chair].lTotalScore;
     return user;
+}
+
+void TableHost::broadcastScores() {
+    for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
+        if (seats_[chair]) {
+            const RoomUser user = roomUser(chair);
+            broadcast(userScorePacket(user.userId, user.gold, user.matchTotal));
+        }
+    }
 }
 
 game::TableUserInfo TableHost::tableInfo() const {
@@ -313,6 +345,12 @@ void TableHost::handleCommand(uint32_t userId, const ::net::ServerCommand& comma
             enterScene(userId);
         } else if (sub == SUB_GF_USER_READY) {
             act("ready", chair, table_.ready(chair));
+        } else if (sub == SUB_GF_USER_CHAT) {
+            if (std::optional<std::string> text = chatText(command.payload)) {
+                act("chat", chair, table_.textChat(chair, *text));
+            } else {
+                malformed();
+            }
         }
     } else if (main == MDM_GF_GAME) {
         switch (sub) {
@@ -413,6 +451,7 @@ void TableHost::pump() {
 
 void TableHost::armTableTimer() {
     std::optional<int64_t> deadline = table_.nextDeadlineMs();
+    game::keepEarliest(deadline, robots_.nextMoveMs());
     if (!deadline || closed()) {
         tableTimer_.cancel();
         return;
@@ -489,24 +528,12 @@ void TableHost::hostEvent(const game::EventBody& body) {
     if (std::holds_alternative<g::MatchBegun>(body)) {
         onMatchBegun();
     } else if (const auto* round = std::get_if<g::RoundFinished>(&body)) {
+        broadcastScores();  // the seats' user records follow the round's scores
         if (!matchId_) {
             return;
         }
-        store::RoundRecord record;
-        record.matchId = *matchId_;
-        record.roundIndex = round->roundIndex;
-        record.banker = round->wBankerUser;
-        record.huUser = round->wHuUser;
-        record.provideUser = round->wProvideUser;
-        record.scores = round->lGameScore;
-        record.dealText = round->dealText;
-        record.stepText = round->stepText;
-        std::array<store::ChairRoundStats, 4> stats{};
-        for (size_t chair = 0; chair < stats.size(); ++chair) {
-            const g::UserTotal& add = round->roundStats[chair];
-            stats[chair] = {add.lSelfDrawnWins, add.lDiscardWins, add.lExposedKongs, add.lConcealedKongs};
-        }
-        if (!store_.records().recordRound(record, stats)) {
+        const RoundToStore stored = roundToStore(*matchId_, *round);
+        if (!store_.records().recordRound(stored.record, stored.stats)) {
             ENGINE_LOG_ERROR("table %u: round %d could not be stored", roomNumber(), round->roundIndex);
         }
     } else if (const auto* finished = std::get_if<g::MatchFinished>(&body)) {

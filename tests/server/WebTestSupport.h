@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/XmlText.h"
 #include "server/game/Table.h"
+#include "server/net/RoundRecording.h"
 #include "server/robots/RobotSeats.h"
 #include "server/store/Store.h"
 #include "server/web/WebService.h"
@@ -27,21 +29,6 @@ namespace webtest {
 
 namespace store = server::store;
 using Params = std::vector<std::pair<std::string, std::string>>;
-
-inline std::string escapedXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 struct Credentials {
     std::string user = server::web::kDefaultServiceUser;
@@ -57,12 +44,12 @@ inline std::string envelope(const std::string& method, const Params& params, con
                       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
                       "<soap:Header>\n<CustomSOAPHeader xmlns=\"" + ns + "\">\n"
-                      "<name>" + escapedXml(credentials.user) + "</name>\n"
-                      "<password>" + escapedXml(credentials.password) + "</password>\n"
+                      "<name>" + xmlEscaped(credentials.user) + "</name>\n"
+                      "<password>" + xmlEscaped(credentials.password) + "</password>\n"
                       "<key></key>\n</CustomSOAPHeader>\n</soap:Header>\n"
                       "<soap:Body>\n<" + method + " xmlns=\"" + ns + "\">\n";
     for (const auto& [name, value] : params) {
-        out += "<" + name + ">" + escapedXml(value) + "</" + name + ">\n";
+        out += "<" + name + ">" + xmlEscaped(value) + "</" + name + ">\n";
     }
     out += "</" + method + ">\n</soap:Body>\n</soap:Envelope>";
     return out;
@@ -249,17 +236,8 @@ inline StoredMatch playRobotMatch(store::Store& db, const std::array<store::Seat
             if (std::holds_alternative<MatchBegun>(event.body)) {
                 stored.matchId = db.records().beginMatch(room->roomId, players).value_or(0);
             } else if (const RoundFinished* record = std::get_if<RoundFinished>(&event.body)) {
-                store::RoundRecord round;
-                round.matchId = stored.matchId;
-                round.roundIndex = record->roundIndex;
-                round.banker = record->wBankerUser;
-                round.huUser = record->wHuUser;
-                round.provideUser = record->wProvideUser;
-                round.scores = record->lGameScore;
-                round.dealText = record->dealText;
-                round.stepText = record->stepText;
-                std::array<store::ChairRoundStats, 4> stats{};
-                EXPECT_TRUE(db.records().recordRound(round, stats));
+                const server::net::RoundToStore round = server::net::roundToStore(stored.matchId, *record);
+                EXPECT_TRUE(db.records().recordRound(round.record, round.stats));
             } else if (const MatchFinished* done = std::get_if<MatchFinished>(&event.body)) {
                 EXPECT_TRUE(db.records().finishMatch(stored.matchId, done->dismissed));
                 finished = true;

@@ -1,0 +1,267 @@
+// The built-in UI script commands: waiting for nodes, touches and keys, frame-clock sleeps,
+// screenshots, scene dumps, text checks and the lifecycle.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "apps/tavuan/PointerInput.h"
+#include "apps/tavuan/SceneDump.h"
+#include "apps/tavuan/SceneQuery.h"
+#include "apps/tavuan/ScriptCommand.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/Node.h"
+#include "engine/system/AtomicFile.h"
+
+namespace runner {
+namespace {
+
+constexpr double kDefaultWaitSeconds = 10.0;
+
+bool readNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// Checks the word count; `error` names the usage on a mismatch.
+bool wordCount(const ScriptArguments& args, size_t least, size_t most, const std::string& usage, std::string& error) {
+    if (args.words.size() >= least && args.words.size() <= most) return true;
+    error = "expects " + (usage.empty() ? std::string("no arguments") : usage);
+    return false;
+}
+
+// A command that does its work in one step.
+class Instant : public ScriptCommand {
+public:
+    using Work = std::function<bool(ScriptHost&, std::string& why)>;
+    explicit Instant(Work work) : work_(std::move(work)) {}
+    StepResult step(ScriptHost& host, std::string& why) override {
+        return work_(host, why) ? StepResult::Done : StepResult::Failed;
+    }
+
+private:
+    Work work_;
+};
+
+// wait / gone: until a visible node of the name is there (or is not), within real seconds.
+class WaitForNode : public ScriptCommand {
+public:
+    WaitForNode(std::string name, double seconds, bool present)
+        : name_(std::move(name)), seconds_(seconds), present_(present) {}
+
+    StepResult step(ScriptHost& host, std::string& why) override {
+        if (deadline_ < 0) deadline_ = host.realSeconds() + seconds_;
+        const bool there = frontmostVisibleNode(runningScene(), name_) != nullptr;
+        if (there == present_) return StepResult::Done;
+        if (host.realSeconds() < deadline_) return StepResult::Running;
+        why = "timed out after " + formatSeconds() + " s waiting for " +
+              (present_ ? "a visible node named " : "no visible node named ") + name_;
+        return StepResult::Failed;
+    }
+
+private:
+    std::string formatSeconds() const {
+        std::string text = std::to_string(seconds_);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }
+
+    std::string name_;
+    double seconds_;
+    bool present_;
+    double deadline_ = -1;
+};
+
+// A touch began at a point, ended there on the next frame.
+class TapAt : public ScriptCommand {
+public:
+    // `locate` gives the design point, or fails.
+    using Locate = std::function<bool(engine::Vec2& designPoint, std::string& why)>;
+    explicit TapAt(Locate locate) : locate_(std::move(locate)) {}
+
+    StepResult step(ScriptHost& host, std::string& why) override {
+        if (!pressed_) {
+            engine::Vec2 design;
+            if (!locate_(design, why)) return StepResult::Failed;
+            framePoint_ = PointerInput::designToFrame(design);
+            host.pointer().press(framePoint_);
+            pressed_ = true;
+            return StepResult::Running;
+        }
+        host.pointer().release(framePoint_);
+        return StepResult::Done;
+    }
+
+private:
+    Locate locate_;
+    bool pressed_ = false;
+    engine::Vec2 framePoint_;
+};
+
+class Sleep : public ScriptCommand {
+public:
+    explicit Sleep(double seconds) : seconds_(seconds) {}
+    StepResult step(ScriptHost& host, std::string&) override {
+        if (until_ < 0) until_ = host.frameClockSeconds() + seconds_;
+        return host.frameClockSeconds() >= until_ ? StepResult::Done : StepResult::Running;
+    }
+
+private:
+    double seconds_;
+    double until_ = -1;
+};
+
+std::unique_ptr<ScriptCommand> makeWait(const ScriptArguments& args, std::string& error, bool present) {
+    if (!wordCount(args, 1, 2, "NAME [SECONDS]", error)) return nullptr;
+    double seconds = kDefaultWaitSeconds;
+    if (args.words.size() == 2 && (!readNumber(args.words[1], seconds) || seconds < 0)) {
+        error = "SECONDS must be a number of seconds, not \"" + args.words[1] + "\"";
+        return nullptr;
+    }
+    return std::make_unique<WaitForNode>(args.words[0], seconds, present);
+}
+
+std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
+    const std::string name = args.words[0];
+    return std::make_unique<TapAt>([name](engine::Vec2& point, std::string& why) {
+        engine::Node* node = frontmostVisibleNode(runningScene(), name);
+        if (node == nullptr) {
+            why = "no visible node named " + name;
+            return false;
+        }
+        const engine::Rect rect = screenRect(*node);
+        point = engine::Vec2(rect.getMidX(), rect.getMidY());
+        return true;
+    });
+}
+
+std::unique_ptr<ScriptCommand> makeTapAt(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 2, 2, "X Y", error)) return nullptr;
+    double x = 0;
+    double y = 0;
+    if (!readNumber(args.words[0], x) || !readNumber(args.words[1], y)) {
+        error = "X and Y must be numbers (design coordinates)";
+        return nullptr;
+    }
+    const engine::Vec2 point(static_cast<float>(x), static_cast<float>(y));
+    return std::make_unique<TapAt>([point](engine::Vec2& at, std::string&) {
+        at = point;
+        return true;
+    });
+}
+
+std::unique_ptr<ScriptCommand> makeKey(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 1, 1, "back", error)) return nullptr;
+    if (args.words[0] != "back") {
+        error = "unknown key \"" + args.words[0] + "\" (known: back)";
+        return nullptr;
+    }
+    return std::make_unique<Instant>([](ScriptHost& host, std::string&) {
+        host.pointer().backKey();
+        return true;
+    });
+}
+
+std::unique_ptr<ScriptCommand> makeSleep(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 1, 1, "SECONDS", error)) return nullptr;
+    double seconds = 0;
+    if (!readNumber(args.words[0], seconds) || seconds < 0) {
+        error = "SECONDS must be a number of seconds, not \"" + args.words[0] + "\"";
+        return nullptr;
+    }
+    return std::make_unique<Sleep>(seconds);
+}
+
+std::unique_ptr<ScriptCommand> makeShot(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
+    const std::string name = args.words[0];
+    // A file name in the shots folder, never a path elsewhere.
+    if (name.find('/') != std::string::npos || name == "." || name == "..") {
+        error = "NAME must be a plain file name, not \"" + name + "\"";
+        return nullptr;
+    }
+    return std::make_unique<Instant>([name](ScriptHost& host, std::string& why) {
+        engine::Node* scene = runningScene();
+        const std::string path = (std::filesystem::path(host.shotsDir()) / (name + ".png")).string();
+        if (scene == nullptr || !engine::utils::captureNode(*scene, path, engine::utils::designResolution())) {
+            why = "could not write " + path;
+            return false;
+        }
+        return true;
+    });
+}
+
+std::unique_ptr<ScriptCommand> makeDump(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 1, 1, "FILE", error)) return nullptr;
+    const std::string file = args.words[0];
+    return std::make_unique<Instant>([file](ScriptHost&, std::string& why) {
+        engine::Node* scene = runningScene();
+        if (scene == nullptr) {
+            why = "no running scene to dump";
+            return false;
+        }
+        if (!engine::writeFileAtomically(file, dumpSceneJson(*scene))) {
+            why = "could not write " + file;
+            return false;
+        }
+        return true;
+    });
+}
+
+std::unique_ptr<ScriptCommand> makeExpect(const ScriptArguments& args, std::string& error) {
+    if (args.words.empty()) {
+        error = "expects NAME TEXT";
+        return nullptr;
+    }
+    const std::string name = args.words[0];
+    const std::string expected = args.textAfterWords(1);
+    return std::make_unique<Instant>([name, expected](ScriptHost&, std::string& why) {
+        const std::vector<engine::Node*> nodes = visibleNodesNamed(runningScene(), name);
+        if (nodes.empty()) {
+            why = "no visible node named " + name;
+            return false;
+        }
+        std::string shown;
+        for (engine::Node* node : nodes) {
+            const std::optional<std::string> text = nodeText(*node);
+            if (text && *text == expected) return true;
+            shown += (shown.empty() ? "\"" : ", \"") + text.value_or("") + "\"";
+        }
+        why = name + " shows " + shown + ", not \"" + expected + "\"";
+        return false;
+    });
+}
+
+// Commands without arguments that do one thing to the runner.
+ScriptCommandFactory lifecycle(void (ScriptHost::*action)()) {
+    return [action](const ScriptArguments& args, std::string& error) -> std::unique_ptr<ScriptCommand> {
+        if (!wordCount(args, 0, 0, "", error)) return nullptr;
+        return std::make_unique<Instant>([action](ScriptHost& host, std::string&) {
+            (host.*action)();
+            return true;
+        });
+    };
+}
+
+}  // namespace
+
+void addBuiltinScriptCommands() {
+    addScriptCommand({"wait", "NAME [SECONDS]", "until a visible node named NAME is in the running scene (default 10 s)",
+                      [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, true); }});
+    addScriptCommand({"gone", "NAME [SECONDS]", "until no visible node named NAME is in the running scene",
+                      [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, false); }});
+    addScriptCommand({"tap", "NAME", "touches the centre of the frontmost visible node named NAME", makeTap});
+    addScriptCommand({"tap-at", "X Y", "touches the design point (X, Y), origin bottom left", makeTapAt});
+    addScriptCommand({"key", "back", "presses and releases the back key", makeKey});
+    addScriptCommand({"sleep", "SECONDS", "lets SECONDS of frame-clock time pass", makeSleep});
+    addScriptCommand({"shot", "NAME", "writes the frame as NAME.png into the shots folder", makeShot});
+    addScriptCommand({"dump", "FILE", "writes the running scene as JSON to FILE", makeDump});
+    addScriptCommand({"expect", "NAME TEXT", "a visible node named NAME shows exactly TEXT", makeExpect});
+    addScriptCommand({"background", "", "sends the application to the background", lifecycle(&ScriptHost::enterBackground)});
+    addScriptCommand({"foreground", "", "brings the application back", lifecycle(&ScriptHost::enterForeground)});
+    addScriptCommand({"quit", "", "ends the application (and the script, with status 0)", lifecycle(&ScriptHost::quit)});
+}
+
+}  // namespace runner

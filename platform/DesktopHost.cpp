@@ -1,0 +1,102 @@
+#include "platform/DesktopHost.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "platform/HostClasses.h"
+#include "platform/HostEntries.h"
+#include "platform/HostNote.h"
+
+namespace platform {
+namespace {
+
+// What the note says for each support-class method the desktop stands in for (closing the
+// progress dialog takes its note away).
+const std::map<std::string, std::string>& supportNotes() {
+    static const std::map<std::string, std::string> notes = {
+        {"showProgressDialog", "Progress: "},
+        {"closeProgressDialog", ""},
+        {"ShareLinkToDingTalk", "Shared to DingTalk: "},
+        {"ShareImageToDingTalk", "Picture shared to DingTalk: "},
+        {"ShareLinkToZFB", "Shared to Alipay: "},
+        {"ShareImageToZFB", "Picture shared to Alipay: "},
+        {"Pay", "Payment started"},
+    };
+    return notes;
+}
+
+// The element a note quotes: the message, the title or the picture; nothing for the rest.
+std::string quotedArgument(const std::string& method, const std::vector<std::string>& arguments) {
+    size_t index = std::string::npos;
+    if (method == "showProgressDialog") index = 0;
+    if (method == "ShareLinkToDingTalk" || method == "ShareLinkToZFB") index = 2;
+    if (method == "ShareImageToDingTalk" || method == "ShareImageToZFB") index = 2;
+    return index < arguments.size() ? arguments[index] : std::string();
+}
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string text = "[";
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += "\"" + arguments[i] + "\"";
+    }
+    return text + "]";
+}
+
+std::string systemDescription() {
+    utsname name{};
+    if (::uname(&name) != 0) return "Linux";
+    return std::string(name.sysname) + " " + name.release;
+}
+
+std::string machineName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return "desktop";
+    return name;
+}
+
+}  // namespace
+
+void DesktopHost::announceDevice() const {
+    HostEntries& entries = hostEntries();
+    entries.setAndroidSysParameters(settings_.appVersion.empty() ? HostText() : HostText(settings_.appVersion),
+                                    systemDescription(), machineName(), std::string("127.0.0.1"));
+    entries.SetConfigInfo(std::string("1"));
+    entries.SetDingTalkInstall(std::string("1"));
+    entries.SetDingTalkSupport(std::string("1"));
+    entries.SetZFBaoInstall(std::string("1"));
+    entries.SetZFBaoSupport(std::string("1"));
+}
+
+bool DesktopHost::callStaticWithStrings(const std::string& className, const std::string& method,
+                                        const std::vector<std::string>& arguments) {
+    const auto note = supportNotes().find(method);
+    if (className != hostclass::kJniPayHelper || note == supportNotes().end()) return false;
+    ENGINE_LOG_INFO("host: %s %s", method.c_str(), joined(arguments).c_str());
+    if (method == "closeProgressDialog") {
+        hideHostNote();  // the progress note goes with the dialog it stands for
+    } else {
+        showHostNote(note->second + quotedArgument(method, arguments));
+    }
+    return true;
+}
+
+bool DesktopHost::callStatic(const std::string& className, const std::string& method) {
+    if (className != hostclass::kAppActivity || method != "LoginWX") return false;
+    ENGINE_LOG_INFO("host: LoginWX");
+    // A device answers once the user has confirmed in WeChat; here on the next frame.
+    engine::performFunctionInMainThread([] { hostEntries().onLoginSuccess(); });
+    return true;
+}
+
+std::optional<std::string> DesktopHost::callStaticForString(const std::string& className, const std::string& method) {
+    if (className == hostclass::kWXEntryActivity && method == "getCode") return settings_.wechatCode;
+    if (className == hostclass::kAppActivity && method == "getSDCardPath") return settings_.externalFolder;
+    return std::nullopt;
+}
+
+}  // namespace platform

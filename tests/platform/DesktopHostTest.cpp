@@ -1,0 +1,121 @@
+// The desktop host: WeChat authorisation answered on the next frame with the configured code and
+// turned into the web-service sign-in, the installed apps reported, and the device services a
+// desktop lacks logged and shown as a short note.
+#include <gtest/gtest.h>
+
+#include "app/AppData.h"
+#include "app/HostEntryHandlers.h"
+#include "engine/render/Presentation.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "platform/DesktopHost.h"
+#include "platform/HostClasses.h"
+#include "platform/HostNote.h"
+#include "tests/engine/DirectorFixture.h"
+#include "tests/platform/RecordingWebService.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using platform::hostclass::kAppActivity;
+using platform::hostclass::kJniPayHelper;
+
+class DesktopHostTest : public enginetest::DirectorTest {
+protected:
+    void SetUp() override {
+        DirectorTest::SetUp();
+        engine::installPresentation();
+        installHostEntryHandlers();
+        platform::DesktopHostSettings settings{"wx-code-7", "/tmp/desktop-sdcard", "1.0.0"};
+        auto host = std::make_unique<platform::DesktopHost>(settings);
+        host_ = host.get();
+        platform::setHostBridge(std::move(host));
+        AppData::GetInstance()->setWebServiceRequests(&service_);
+        director()->runWithScene(engine::Scene::create());
+        director()->stepFrames(1);
+    }
+    void TearDown() override {
+        AppData::GetInstance()->setWebServiceRequests(nullptr);
+        platform::setHostBridge(nullptr);
+        platform::setHostEntries(nullptr);
+        DirectorTest::TearDown();
+    }
+
+    engine::Label* note() const {
+        return dynamic_cast<engine::Label*>(director()->getRunningScene()->getChildByName(platform::kHostNoteName));
+    }
+
+    platform::DesktopHost* host_ = nullptr;
+    platformtest::RecordingWebService service_;
+};
+
+TEST_F(DesktopHostTest, LoginWXSignsInWithTheConfiguredCodeOnTheNextFrame) {
+    EXPECT_TRUE(platform::hostBridge().callStatic(kAppActivity, "LoginWX"));
+    EXPECT_TRUE(service_.calls.empty());
+    director()->stepFrames(1);
+    ASSERT_EQ(service_.calls.size(), 1u);
+    EXPECT_EQ(service_.calls[0].method, "UserLoginWithWX");
+    const auto& params = service_.calls[0].params;
+    ASSERT_FALSE(params.empty());
+    EXPECT_EQ(params.back(), (std::pair<std::string, std::string>("Code", "wx-code-7")));
+    director()->stepFrames(5);
+    EXPECT_EQ(service_.calls.size(), 1u);
+}
+
+TEST_F(DesktopHostTest, ReportsTheDesktopAndEveryAppInstalled) {
+    AppData* data = AppData::GetInstance();
+    data->setIsWXInstall(false);
+    data->setIsDTInstall(false);
+    data->setIsZFBSupport(false);
+    host_->announceDevice();
+    EXPECT_TRUE(data->getIsWXInstall());
+    EXPECT_TRUE(data->getIsDTInstall());
+    EXPECT_TRUE(data->getIsDTSupport());
+    EXPECT_TRUE(data->getIsZFBInstall());
+    EXPECT_TRUE(data->getIsZFBSupport());
+    EXPECT_EQ(data->getAppVersion(), "1.0.0");
+    EXPECT_EQ(data->getPhoneIP(), "127.0.0.1");
+    EXPECT_FALSE(data->getSystemVersion().empty());
+    EXPECT_EQ(platform::hostBridge().callStaticForString(kAppActivity, "getSDCardPath"), "/tmp/desktop-sdcard");
+}
+
+TEST_F(DesktopHostTest, SharesPaymentsAndTheProgressDialogAreLoggedAndNoted) {
+    struct Case {
+        const char* method;
+        std::vector<std::string> arguments;
+        const char* logged;
+        const char* noted;
+    };
+    const Case cases[] = {
+        {"ShareLinkToDingTalk", {"113", "2", "房间 123456", "来打牌", "icon.png", "http://127.0.0.1/r"},
+         "host: ShareLinkToDingTalk [\"113\", \"2\", \"房间 123456\"", "Shared to DingTalk: 房间 123456"},
+        {"ShareImageToZFB", {"113", "1", "/tmp/shot.jpg"}, "host: ShareImageToZFB", "Picture shared to Alipay: /tmp/shot.jpg"},
+        {"showProgressDialog", {"正在连接", "0.01", "11"}, "host: showProgressDialog", "Progress: 正在连接"},
+        {"Pay", {"2", "1", "prepay-1"}, "host: Pay [\"2\", \"1\", \"prepay-1\"]", "Payment started"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        EXPECT_TRUE(platform::hostBridge().callStaticWithStrings(kJniPayHelper, c.method, c.arguments)) << c.method;
+        EXPECT_TRUE(log.contains(c.logged)) << c.method;
+        ASSERT_NE(note(), nullptr) << c.method;
+        EXPECT_EQ(note()->getString(), c.noted);
+    }
+    EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 1u);  // a newer note replaces the last
+    director()->step(platform::kHostNoteSeconds + 0.1);
+    EXPECT_EQ(note(), nullptr);
+
+    platform::hostBridge().callStaticWithStrings(kJniPayHelper, "showProgressDialog", {"请稍候", "0.01", "11"});
+    EXPECT_NE(note(), nullptr);
+    EXPECT_TRUE(platform::hostBridge().callStaticWithStrings(kJniPayHelper, "closeProgressDialog", {"3", "0.01", "11"}));
+    EXPECT_EQ(note(), nullptr);
+}
+
+TEST_F(DesktopHostTest, CallsTheDesktopDoesNotHaveAreSkipped) {
+    EXPECT_FALSE(platform::hostBridge().callStaticWithStrings(kJniPayHelper, "OpenCamera", {"1"}));
+    EXPECT_FALSE(platform::hostBridge().callStaticWithStrings(kAppActivity, "Pay", {"1"}));
+    EXPECT_FALSE(platform::hostBridge().callStatic(kJniPayHelper, "LoginWX"));
+    EXPECT_FALSE(platform::hostBridge().callStaticForString(kAppActivity, "getCode").has_value());
+    EXPECT_EQ(note(), nullptr);
+}
+
+}  // namespace
