@@ -93,6 +93,15 @@ public:
         return std::atoi(received_.substr(9, 3).c_str());
     }
 
+    // The first whole answer of what has arrived (head and body), taken out; what follows it stays
+    // for the next call. Empty when no whole answer is there.
+    std::string takeResponse() {
+        size_t length = responseLength();
+        std::string out = received_.substr(0, length);
+        received_.erase(0, length);
+        return out;
+    }
+
     // What has arrived; taking it forgets it.
     std::string take() {
         std::string out;
@@ -107,13 +116,15 @@ public:
     }
 
 private:
-    bool wholeResponse() const {
+    // The bytes of the first answer when it has all arrived; 0 otherwise.
+    size_t responseLength() const {
         size_t end = received_.find("\r\n\r\n");
-        if (end == std::string::npos) return false;
+        if (end == std::string::npos) return 0;
         size_t length = received_.find("Content-Length: ");
         size_t body = length == std::string::npos || length > end ? 0 : std::stoul(received_.substr(length + 16));
-        return received_.size() >= end + 4 + body;
+        return received_.size() >= end + 4 + body ? end + 4 + body : 0;
     }
+    bool wholeResponse() const { return responseLength() > 0; }
 
     int fd_ = -1;
     std::string received_;

@@ -83,16 +83,17 @@ TEST(WebHttp, PipelinedRequestsAreAnsweredInOrderAndHeadHasNoBody) {
     ASSERT_TRUE(client.send(soapPost(webtest::envelope("GetBindMode", {})) + "GET /nowhere HTTP/1.1\r\n\r\n" +
                             "HEAD /soap?wsdl HTTP/1.1\r\n\r\n"));
     EXPECT_EQ(client.readResponse(3000), 200);
-    std::string first = client.take();
+    std::string first = client.takeResponse();
     EXPECT_NE(first.find("Connection: keep-alive"), std::string::npos);
     EXPECT_TRUE(webtest::resultText(first.substr(first.find("\r\n\r\n") + 4)));
     EXPECT_EQ(client.readResponse(3000), 404);
-    client.take();
+    client.takeResponse();
+    // The head of the WSDL answer: its length, and no body after it.
     client.readUntilClosed(500);
     std::string head = client.take();
     ASSERT_EQ(head.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << head;
     EXPECT_NE(head.find("Content-Length: "), std::string::npos);
-    EXPECT_EQ(head.size(), head.find("\r\n\r\n") + 4) << "the head of the WSDL answer, without it";
+    EXPECT_EQ(head.size(), head.find("\r\n\r\n") + 4);
 
     RawConnection closing(stack.web->port());
     ASSERT_TRUE(closing.send("GET /soap?wsdl HTTP/1.0\r\n\r\n"));
