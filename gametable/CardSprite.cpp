@@ -187,8 +187,11 @@ void CardSprite::SetProviderDirection(int providerView, bool fromSelf) {
     auto* arrow = engine::Sprite::createWithSpriteFrameName(fromSelf ? "game_jiantou_zimo.png"
                                                                      : "game_jiantou_duijia.png");
     if (!fromSelf) arrow->setRotation(arrowRotationTowards(providerView));
+    // At the face's corner, so that the face stays readable.
     const engine::Size& size = getContentSize();
-    arrow->setPosition(face_ ? face_->getPosition() : engine::Vec2(size.width / 2, size.height / 2));
+    arrow->setScale(kSmallFlagScale);
+    arrow->setPosition(isKou_ ? engine::Vec2(size.width / 2, size.height / 2)
+                              : cardart::faceOffset(cardType_) + engine::Vec2(10, -10));
     addChild(arrow, kZDirection, "directionFlag");
 }
 

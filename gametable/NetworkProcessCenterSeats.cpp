@@ -48,10 +48,10 @@ rules::tagWeaveItem toRulesWeave(const tagWeaveItem& wire) {
 engine::Vec2 NetworkProcessCenter::seatPanelPosition(int viewSeat) {
     // Beside each seat's hand, clear of every seat's tiles.
     switch (viewSeat) {
-        case 0: return engine::Vec2(1212, 620);
-        case 2: return engine::Vec2(68, 96);
-        case 3: return engine::Vec2(290, 662);
-        default: return engine::Vec2(1130, 190);
+        case 0: return engine::Vec2(1226, 450);
+        case 2: return engine::Vec2(54, 450);
+        case 3: return engine::Vec2(313, 672);
+        default: return engine::Vec2(104, 200);
     }
 }
 

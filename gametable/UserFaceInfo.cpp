@@ -5,6 +5,7 @@
 #include "app/AppData.h"
 #include "app/FaceImageControl.h"
 #include "app/GlobalUserData.h"
+#include "app/Utf8Text.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -23,11 +24,12 @@ namespace {
 constexpr int kFaceCell = 64;
 constexpr int kFaceColumns = 8;
 constexpr int kFaceNumbers = 90;
-constexpr float kNameFontSize = 20;
-constexpr float kScoreFontSize = 20;
+constexpr float kNameFontSize = 18;
+constexpr float kScoreFontSize = 18;
 constexpr float kPaoFontSize = 18;
 constexpr float kIpFontSize = 18;
-constexpr float kMarkGap = 24;
+constexpr float kMarkGap = 2;
+constexpr int kNameBudget = 12;
 const engine::Color4B kNameColour(255, 255, 255, 255);
 const engine::Color4B kScoreColour(255, 214, 80, 255);
 const engine::Color4B kPaoColour(255, 241, 175, 255);
@@ -98,7 +100,8 @@ bool UserFaceInfo::initWithUser(GlobalUserData* user, int viewSeat) {
     engine::Size size = frame_->getContentSize();
     float w = size.width, h = size.height;
 
-    name_ = engine::Label::createWithSystemFont(user->szNickName, "Arial", kNameFontSize);
+    name_ = engine::Label::createWithSystemFont(subTextStringForLenUTF8(user->szNickName, kNameBudget), "Arial",
+                                          kNameFontSize);
     name_->setTextColor(kNameColour);
     name_->setName("nickNameLabel");
     score_ = engine::Label::createWithSystemFont("0", "Arial", kScoreFontSize);
@@ -110,30 +113,30 @@ bool UserFaceInfo::initWithUser(GlobalUserData* user, int viewSeat) {
     pao_->setVisible(false);
     pao_->setPosition(0, -h / 2 - 14);
     if (side) {
-        name_->setPosition(0, -h / 2 + 44);
-        score_->setPosition(0, -h / 2 + 18);
+        name_->setPosition(0, -h / 2 + 46);
+        score_->setPosition(0, -h / 2 + 20);
     } else {
         name_->setAnchorPoint(engine::Vec2(0, 0.5f));
         score_->setAnchorPoint(engine::Vec2(0, 0.5f));
-        name_->setPosition(-w / 2 + h + 2, h / 4);
-        score_->setPosition(-w / 2 + h + 2, -h / 4);
+        name_->setPosition(-w / 2 + h, h / 4 - 2);
+        score_->setPosition(-w / 2 + h, -h / 4 + 2);
     }
     addChild(name_, 2);
     addChild(score_, 2);
     addChild(pao_, 2);
 
     if (side) {
-        // Marks beside the frame, towards the middle of the table, one height each.
+        // Marks on the frame's edge towards the middle of the table, one height each.
         float x = (viewSeat == 2 ? 1.0f : -1.0f) * (w / 2 + kMarkGap);
-        banker_ = addMark("qela_game_zhuang.png", "bankerMark", x, h / 2 - 20);
-        ting_ = addMark("qela_game_ting.png", "tingMark", x, h / 2 - 64);
-        ready_ = addMark("game_user_ready.png", "readyMark", x, -h / 2 + 60);
-        owner_ = addMark("fresh/QELA_GameEnd/qela_totalEnd_owner.png", "ownerMark", x, -h / 2 + 16);
+        banker_ = addMark("qela_game_zhuang.png", "bankerMark", x, h / 2 - 16);
+        ting_ = addMark("qela_game_ting.png", "tingMark", x, h / 2 - 54);
+        ready_ = addMark("game_user_ready.png", "readyMark", x, -h / 2 + 44);
+        owner_ = addMark("fresh/QELA_GameEnd/qela_totalEnd_owner.png", "ownerMark", x, -h / 2 + 12);
     } else {
-        banker_ = addMark("qela_game_zhuang.png", "bankerMark", -w / 2 + 14, h / 2 - 14);
-        owner_ = addMark("fresh/QELA_GameEnd/qela_totalEnd_owner.png", "ownerMark", -w / 2 + h - 14, h / 2 - 14);
-        ting_ = addMark("qela_game_ting.png", "tingMark", w / 2 - 22, h / 2 - 16);
-        ready_ = addMark("game_user_ready.png", "readyMark", w / 2 - 28, -h / 2 + 20);
+        banker_ = addMark("qela_game_zhuang.png", "bankerMark", -w / 2 + 12, h / 2 - 10);
+        owner_ = addMark("fresh/QELA_GameEnd/qela_totalEnd_owner.png", "ownerMark", -w / 2 + h - 20, h / 2 - 8);
+        ting_ = addMark("qela_game_ting.png", "tingMark", w / 2 - 20, h / 2 - 18);
+        ready_ = addMark("game_user_ready.png", "readyMark", w / 2 - 34, -h / 2 + 18);
     }
     offline_ = addMark("game_offline.png", "offlineMark", 0, 0);
 
@@ -170,10 +173,10 @@ void UserFaceInfo::placeHead(engine::Node* picture) {
     head_->setName("touxiang_box");
     engine::Size size = frame_->getContentSize();
     bool side = isSideSeat(viewSeat_);
-    float box = side ? size.width - 20 : size.height - 16;
+    float box = side ? 64.0f : size.height - 16;
     const engine::Size& picSize = head_->getContentSize();
     if (picSize.width > 0 && picSize.height > 0) head_->setScale(box / picSize.width, box / picSize.height);
-    head_->setPosition(side ? 0.0f : -size.width / 2 + size.height / 2, side ? size.height / 2 - size.width / 2 : 0.0f);
+    head_->setPosition(side ? 0.0f : -size.width / 2 + size.height / 2, side ? 26.0f : 0.0f);
     addChild(head_, 1);
     if (offline_) offline_->setPosition(head_->getPosition());
 }
