@@ -106,14 +106,18 @@ NetworkProcessCenter* NetworkProcessCenter::create(TableControl* table) {
 
 NetworkProcessCenter::~NetworkProcessCenter() {
     ReceiverRegistry::instance().clearTableReceiver(this);
-    if (instance_ == this) instance_ = nullptr;
+    // A newer table scene (re-entering a table) already uses the same sheets: they stay.
+    bool newest = instance_ == this;
+    if (newest) instance_ = nullptr;
     if (pendingStart_) pendingStart_->release();
     if (pendingEnd_) pendingEnd_->release();
     for (Deferred& waiting : deferred_) {
         if (waiting.message) waiting.message->release();
     }
     if (tableInfo_) tableInfo_->release();
-    for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+    if (newest) {
+        for (const char* sheet : kSheets) engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+    }
 }
 
 bool NetworkProcessCenter::initWithTable(TableControl* table) {

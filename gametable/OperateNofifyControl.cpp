@@ -110,7 +110,8 @@ void OperateNofifyControl::setHidden(bool hidden, uint8_t mask) {
 void OperateNofifyControl::SetCancelButton(bool show) {
     engine::MenuItemSprite* pass = buttons_[kCancel];
     pass->setVisible(show);
-    pass->setEnabled(show && !isHidden_);
+    // An empty row has no pass button either.
+    pass->setEnabled(show && !isHidden_ && !shown_.empty());
     menu_->setPosition(show ? 0.0f : kNoPassShift, 0);
 }
 

@@ -177,8 +177,9 @@ void SparrowCardControl::SendCardFinish() {
             center->reduceCardLast(threePlayers ? kThreePlayerDealBatch : kFourPlayerDealLast);
         }
     }
-    // The banker's fourteenth tile sits apart as the tile to play.
-    layoutHand(hand_.size() == static_cast<size_t>(kBankerHand));
+    // Sorted whole; the banker's fourteenth tile then sits apart as the tile to play.
+    layoutHand(false);
+    if (hand_.size() == static_cast<size_t>(kBankerHand)) layoutHand(true);
     for (HandCardSprite* tile : hand_) {
         tile->setVisible(true);
         if (isLocalSeat()) tile->setTouchEnable(!tile->getIsMask());
