@@ -14,11 +14,12 @@
 namespace platform {
 namespace {
 
-// What the note says for each support-class method the desktop stands in for.
+// What the note says for each support-class method the desktop stands in for (closing the
+// progress dialog takes its note away).
 const std::map<std::string, std::string>& supportNotes() {
     static const std::map<std::string, std::string> notes = {
         {"showProgressDialog", "Progress: "},
-        {"closeProgressDialog", "Progress closed"},
+        {"closeProgressDialog", ""},
         {"ShareLinkToDingTalk", "Shared to DingTalk: "},
         {"ShareImageToDingTalk", "Picture shared to DingTalk: "},
         {"ShareLinkToZFB", "Shared to Alipay: "},
@@ -76,7 +77,11 @@ bool DesktopHost::callStaticWithStrings(const std::string& className, const std:
     const auto note = supportNotes().find(method);
     if (className != hostclass::kJniPayHelper || note == supportNotes().end()) return false;
     ENGINE_LOG_INFO("host: %s %s", method.c_str(), joined(arguments).c_str());
-    showHostNote(note->second + quotedArgument(method, arguments));
+    if (method == "closeProgressDialog") {
+        hideHostNote();  // the progress note goes with the dialog it stands for
+    } else {
+        showHostNote(note->second + quotedArgument(method, arguments));
+    }
     return true;
 }
 

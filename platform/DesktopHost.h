@@ -2,7 +2,8 @@
 // The host of the desktop runner in place of the Java side of a device: WeChat authorisation
 // answers through the login-success entry on the next frame with the configured code; WeChat,
 // DingTalk and Alipay are reported installed; shares, payments and the progress dialog are
-// logged ("host: <method> <arguments>") and shown as a short on-screen note. Main thread only.
+// logged ("host: <method> <arguments>") and shown as a short on-screen note (closing the progress
+// dialog removes its note). Main thread only.
 #include <string>
 
 #include "platform/HostBridge.h"

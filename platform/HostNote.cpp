@@ -15,11 +15,17 @@ constexpr float kFadeSeconds = 0.3f;
 
 }  // namespace
 
+void hideHostNote() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    if (engine::Node* previous = scene->getChildByName(kHostNoteName)) previous->removeFromParent();
+}
+
 void showHostNote(const std::string& text) {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
     if (scene == nullptr) return;
-    if (engine::Node* previous = scene->getChildByName(kHostNoteName)) previous->removeFromParent();
+    hideHostNote();
 
     const engine::Size design = director->getWinSize();
     engine::Label* label = engine::Label::createWithSystemFont(text, "Arial", kFontSize);

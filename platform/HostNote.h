@@ -11,5 +11,7 @@ constexpr float kHostNoteSeconds = 2.0f;
 
 // Nothing when there is no running scene.
 void showHostNote(const std::string& text);
+// Removes the note still shown, if any.
+void hideHostNote();
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
+#include "frontend/FrontEnd.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostEntries.h"
 #include "services/AppDataWebService.h"
@@ -134,6 +135,7 @@ void Runner::installHost() {
     host->announceDevice();
     platform::setHostBridge(std::move(host));
     installWebService();
+    installFrontEnd();
 }
 
 void Runner::openWindowUnlessHeadless() {
@@ -207,6 +209,9 @@ void Runner::pollWindowEvents() {
 }
 
 void Runner::runFrame(bool lastDue) {
+    // Input before every frame, also the frames caught up at --speed.
+    pollWindowEvents();
+    if (quitting_) return;
     engine::Director* director = engine::Director::getInstance();
     // Frames caught up at --speed are not drawn; only the last one of a pass is shown.
     director->setFrameRenderer(renderer_ && lastDue ? renderer_.get() : nullptr);
@@ -223,22 +228,30 @@ void Runner::logSceneChange() {
 }
 
 void Runner::pump() {
-    pollWindowEvents();
     pacer_->runDueFrames([this](bool lastDue) {
         if (!quitting_) runFrame(lastDue);
     });
-    if (g_stopSignal != 0) quit();
-    if (engine::Director::getInstance()->isEnded()) quit();
     if (script_ && script_->status() == UiScript::Status::Failed) {
-        std::fprintf(stderr, "tavuan: %s\n", script_->failure().c_str());
-        ENGINE_LOG_ERROR("script failed: %s", script_->failure().c_str());
-        exitCode_ = kExitScriptFailed;
+        failScript(script_->failure());
+    } else if (script_ && script_->status() == UiScript::Status::Finished) {
+        quit();
+    } else if (g_stopSignal != 0 || engine::Director::getInstance()->isEnded() || quitting_) {
+        // The window closed, a signal came or the application ended itself under the script.
+        if (script_ && script_->status() == UiScript::Status::Running && !script_->currentLine().empty()) {
+            failScript(script_->currentLine() + ": the application ended before the script did");
+        }
         quit();
     }
-    if (script_ && script_->status() == UiScript::Status::Finished) quit();
     if (quitting_) return;
     const double idle = std::min(pacer_->realSecondsUntilNextFrame(), kMaxIdleSeconds);
     if (idle > 0) std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+}
+
+void Runner::failScript(const std::string& why) {
+    std::fprintf(stderr, "tavuan: %s\n", why.c_str());
+    ENGINE_LOG_ERROR("script failed: %s", why.c_str());
+    exitCode_ = kExitScriptFailed;
+    quit();
 }
 
 void Runner::teardown() {
@@ -259,8 +272,9 @@ void Runner::teardown() {
 int Runner::run() {
     std::string error;
     log_ = std::make_unique<RunnerLog>(options_.logFile, error);
-    if (error.empty()) prepareFolders(error);
+    // Nothing is created before every file the options name has been checked.
     if (error.empty()) prepareConfig(error);
+    if (error.empty()) prepareFolders(error);
     if (!error.empty()) {
         std::fprintf(stderr, "tavuan: %s\n", error.c_str());
         return kExitUsage;

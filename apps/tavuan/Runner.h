@@ -52,11 +52,12 @@ private:
     void installHost();
     void openWindowUnlessHeadless();
     void launch();
-    // One pass of the loop: window events, the frames due, the script.
+    // One pass of the loop: the frames due (each after the window's events, then the script).
     void pump();
     void pollWindowEvents();
     void runFrame(bool lastDue);
     void logSceneChange();
+    void failScript(const std::string& why);
     void teardown();
 
     RunnerOptions options_;

@@ -65,6 +65,11 @@ std::unique_ptr<UiScript> UiScript::load(const std::string& path, std::string& e
     return parse(text.str(), path, error);
 }
 
+std::string UiScript::currentLine() const {
+    if (status_ != Status::Running || next_ >= lines_.size()) return {};
+    return name_ + ":" + std::to_string(lines_[next_].number) + ": " + lines_[next_].text;
+}
+
 UiScript::Status UiScript::tick(ScriptHost& host) {
     while (status_ == Status::Running) {
         if (next_ >= lines_.size() || host.isQuitting()) {

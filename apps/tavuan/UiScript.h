@@ -24,6 +24,8 @@ public:
     Status status() const { return status_; }
     // "NAME:LINE: COMMAND LINE: why", once failed.
     const std::string& failure() const { return failure_; }
+    // "NAME:LINE: COMMAND LINE" of the command being run; empty when none is.
+    std::string currentLine() const;
 
 private:
     struct Line {

@@ -4,38 +4,40 @@
 #include <cstdint>
 #include <string>
 
-#include "apps/tavuan/PointerInput.h"
 #include "apps/tavuan/UiScript.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "apps/tavuan/SceneDump.h"
+#include "tests/runner/ScriptTestHost.h"
 
 namespace {
 
-class FuzzHost : public runner::ScriptHost {
+// `dump FILE` would write wherever the input says: here it dumps into memory only.
+class DumpToMemory : public runner::ScriptCommand {
 public:
-    runner::PointerInput& pointer() override { return pointer_; }
-    double frameClockSeconds() const override { return engine::Director::getInstance()->getClock().now(); }
-    double realSeconds() const override { return real; }
-    const std::string& shotsDir() const override { return shots_; }
-    void enterBackground() override {}
-    void enterForeground() override {}
-    void quit() override { quitting_ = true; }
-    bool isQuitting() const override { return quitting_; }
-    double real = 0;
-
-private:
-    runner::PointerInput pointer_;
-    // Shots and dumps go nowhere writable.
-    std::string shots_ = "/proc/self/nonexistent";
-    bool quitting_ = false;
+    runner::StepResult step(runner::ScriptHost&, std::string&) override {
+        if (engine::Node* scene = engine::Director::getInstance()->getRunningScene()) runner::dumpSceneJson(*scene);
+        return runner::StepResult::Done;
+    }
 };
+
+bool setUp() {
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    runner::addScriptCommand({"dump", "FILE", "", [](const runner::ScriptArguments& args, std::string& error)
+                                                      -> std::unique_ptr<runner::ScriptCommand> {
+                                  if (args.words.size() == 1) return std::make_unique<DumpToMemory>();
+                                  error = "expects FILE";
+                                  return nullptr;
+                              }});
+    return true;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (engine::setLogSink([](engine::LogLevel, const std::string&) {}), true);
-    (void)quiet;
+    static const bool ready = setUp();
+    (void)ready;
     std::string error;
     auto script = runner::UiScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz", error);
     if (!script) {
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     director->runWithScene(engine::Scene::create());
-    FuzzHost host;
+    runnertest::ScriptTestHost host;
+    host.shots = "/proc/self/nonexistent";  // shots go nowhere writable
     for (int frame = 0; frame < 20 && script->status() == runner::UiScript::Status::Running; ++frame) {
         director->stepFrames(1);
         host.real += 1.0;

@@ -103,6 +103,11 @@ TEST_F(DesktopHostTest, SharesPaymentsAndTheProgressDialogAreLoggedAndNoted) {
     EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 1u);  // a newer note replaces the last
     director()->step(platform::kHostNoteSeconds + 0.1);
     EXPECT_EQ(note(), nullptr);
+
+    platform::hostBridge().callStaticWithStrings(kJniPayHelper, "showProgressDialog", {"请稍候", "0.01", "11"});
+    EXPECT_NE(note(), nullptr);
+    EXPECT_TRUE(platform::hostBridge().callStaticWithStrings(kJniPayHelper, "closeProgressDialog", {"3", "0.01", "11"}));
+    EXPECT_EQ(note(), nullptr);
 }
 
 TEST_F(DesktopHostTest, CallsTheDesktopDoesNotHaveAreSkipped) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/resources/ToolRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -32,6 +33,7 @@ std::string tileSheet(const std::vector<int>& without) {
 const char* const kCode =
     "// Lays out tiles; \"ghost.png\" in a comment is no use.\n"
     "void show() {\n"
+    "    int big = 1'000; char quote = '\"';\n"
     "    frame(\"south_hand_tile_%x.png\", value);\n"
     "    sheet(\"game/qeMahjong.plist\");\n"
     "    file(\"background/desk.jpg\");\n"
@@ -63,32 +65,26 @@ protected:
     void write(const std::string& path, const std::string& text) { testsupport::writeFile(dir_ / path, text); }
 
     testsupport::CommandRun run() {
-        std::string tool = std::string(TAVUAN_BINARY_DIR) + "/tools/namecheck";
-        return testsupport::runCommand(tool + " " + dir_.str() + " " + (dir_ / "res").string() + " " +
-                                       (dir_ / "settings.txt").string() + " 2>&1");
+        return resourcetest::runBuiltTool("namecheck", dir_.str() + " " + (dir_ / "res").string() + " " +
+                                                           (dir_ / "settings.txt").string());
     }
 
-    static std::string joined(const testsupport::CommandRun& r) {
-        std::string all;
-        for (const auto& line : r.lines) all += line + "\n";
-        return all;
-    }
 
     testsupport::TempDir dir_;
 };
 
 TEST_F(NameCheck, PassesSilentlyWhenEveryNameInUseIsPackaged) {
     auto result = run();
-    EXPECT_EQ(result.exitCode, 0) << joined(result);
-    EXPECT_TRUE(result.lines.empty()) << joined(result);
+    EXPECT_EQ(result.exitCode, 0) << resourcetest::outputOf(result);
+    EXPECT_TRUE(result.lines.empty()) << resourcetest::outputOf(result);
 }
 
 TEST_F(NameCheck, AMissingFrameOfAPatternIsNamedWithItsLineAndWhereToDrawIt) {
     write("res/game/qeMahjong.json", tileSheet({0x25, 0x37}));
     auto result = run();
-    std::string report = joined(result);
+    std::string report = resourcetest::outputOf(result);
     EXPECT_EQ(result.exitCode, 1) << report;
-    EXPECT_NE(report.find("src/Tiles.cpp:3: \"south_hand_tile_%x.png\" missing: south_hand_tile_25.png, south_hand_tile_37.png"),
+    EXPECT_NE(report.find("src/Tiles.cpp:4: \"south_hand_tile_%x.png\" missing: south_hand_tile_25.png, south_hand_tile_37.png"),
               std::string::npos) << report;
     EXPECT_NE(report.find("resources/art/recipes/"), std::string::npos) << report;
     EXPECT_EQ(report.find("ghost.png"), std::string::npos) << report;
@@ -98,7 +94,7 @@ TEST_F(NameCheck, AMissingFrameOfAPatternIsNamedWithItsLineAndWhereToDrawIt) {
 TEST_F(NameCheck, AMissingSoundIsNamedWithItsTableRowAndWhereSoundsAreMade) {
     std::filesystem::remove(dir_ / "res/SoundEffect/s_putong/s_man_1/gang.ogg");
     auto result = run();
-    std::string report = joined(result);
+    std::string report = resourcetest::outputOf(result);
     EXPECT_EQ(result.exitCode, 1) << report;
     EXPECT_NE(report.find("tables/Voice_c.csv:4: \"SoundEffect/s_putong/s_man_1/gang.ogg\""), std::string::npos) << report;
     EXPECT_NE(report.find("resources/sound/"), std::string::npos) << report;
@@ -112,15 +108,15 @@ TEST_F(NameCheck, EachKindOfNameResolvesLikeTheEngineDoes) {
         const char* reported;  // the use the report must name
     };
     const Case cases[] = {
-        {"a sheet asked for as .plist is its .json descriptor", "res/game/qeMahjong.json", "src/Tiles.cpp:4: \"game/qeMahjong.plist\""},
-        {"a loose picture is a file along the search paths", "res/background/desk.jpg", "src/Tiles.cpp:5: \"background/desk.jpg\""},
-        {"a .csb layout is ui/<name>.json", "res/res/ui/QELA_Node_Pao.json", "src/Tiles.cpp:6: \"QELA_Node_Pao.csb\""},
+        {"a sheet asked for as .plist is its .json descriptor", "res/game/qeMahjong.json", "src/Tiles.cpp:5: \"game/qeMahjong.plist\""},
+        {"a loose picture is a file along the search paths", "res/background/desk.jpg", "src/Tiles.cpp:6: \"background/desk.jpg\""},
+        {"a .csb layout is ui/<name>.json", "res/res/ui/QELA_Node_Pao.json", "src/Tiles.cpp:7: \"QELA_Node_Pao.csb\""},
     };
     for (const Case& c : cases) {
         SetUp();
         std::filesystem::remove(dir_ / c.removed);
         auto result = run();
-        std::string report = joined(result);
+        std::string report = resourcetest::outputOf(result);
         EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << report;
         EXPECT_NE(report.find(c.reported), std::string::npos) << c.what << "\n" << report;
     }
@@ -132,8 +128,8 @@ TEST_F(NameCheck, APatternWithoutARangeNeedsOneMatchAndARangeChecksEveryValue) {
     // ... but not a range of three styles.
     write("settings.txt", std::string(kSettings) + "range under_handcard_%d.png 1-3\n");
     auto result = run();
-    EXPECT_EQ(result.exitCode, 1) << joined(result);
-    EXPECT_NE(joined(result).find("missing: under_handcard_2.png, under_handcard_3.png"), std::string::npos) << joined(result);
+    EXPECT_EQ(result.exitCode, 1) << resourcetest::outputOf(result);
+    EXPECT_NE(resourcetest::outputOf(result).find("missing: under_handcard_2.png, under_handcard_3.png"), std::string::npos) << resourcetest::outputOf(result);
 }
 
 TEST_F(NameCheck, DeliberateExceptionsPassByCommentOrSettingsLine) {
@@ -142,19 +138,19 @@ TEST_F(NameCheck, DeliberateExceptionsPassByCommentOrSettingsLine) {
           "void b() { picture(\"from_the_server.png\"); }\n");
     auto result = run();
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(joined(result).find("made_at_run_time.png"), std::string::npos) << joined(result);
-    EXPECT_NE(joined(result).find("src/Extra.cpp:2: \"from_the_server.png\""), std::string::npos) << joined(result);
+    EXPECT_EQ(resourcetest::outputOf(result).find("made_at_run_time.png"), std::string::npos) << resourcetest::outputOf(result);
+    EXPECT_NE(resourcetest::outputOf(result).find("src/Extra.cpp:2: \"from_the_server.png\""), std::string::npos) << resourcetest::outputOf(result);
 
     write("settings.txt", std::string(kSettings) + "except from_the_server.png head pictures come over HTTP\n");
     result = run();
-    EXPECT_EQ(result.exitCode, 0) << joined(result);
+    EXPECT_EQ(result.exitCode, 0) << resourcetest::outputOf(result);
 }
 
 TEST_F(NameCheck, BadSettingsStopTheCheckWithTheLineAtFault) {
     write("settings.txt", "code src\nrange under_handcard_%d.png three\n");
     auto result = run();
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(joined(result).find("settings.txt:2: range values"), std::string::npos) << joined(result);
+    EXPECT_NE(resourcetest::outputOf(result).find("settings.txt:2: range values"), std::string::npos) << resourcetest::outputOf(result);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/TileCodes.h"
 #include "tests/engine/RenderGoldenSupport.h"
 #include "tests/resources/PackagedArt.h"
 
@@ -20,10 +21,7 @@ const char* const kTableSheet = "game/qeMahjong";
 
 std::vector<int> tileValues() {
     std::vector<int> values;
-    for (int suit = 0; suit < 3; ++suit) {
-        for (int rank = 1; rank <= 9; ++rank) values.push_back(suit << 4 | rank);
-    }
-    for (int rank = 1; rank <= 7; ++rank) values.push_back(0x30 | rank);
+    for (uint8_t index = 0; index < rules::MAX_CARD_KIND; ++index) values.push_back(rules::tiles::toValue(index));
     return values;
 }
 

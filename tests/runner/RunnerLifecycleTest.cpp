@@ -67,6 +67,7 @@ struct LifecycleCase {
     const char* name;
     bool headless;
     const char* script;
+    int exitCode;
 };
 
 class RunnerLifecycle : public ::testing::TestWithParam<LifecycleCase> {};
@@ -99,7 +100,13 @@ TEST_P(RunnerLifecycle, BackgroundStopsTheFrameLoopAndEndingTearsTheApplicationD
     options.logFile = (folder / "log.txt").string();
     options.shotsDir = folder.str();
     options.speed = 20;
-    EXPECT_EQ(runner::Runner(options).run(), runner::kExitOk) << testsupport::readFile(folder / "log.txt");
+    const int exitCode = runner::Runner(options).run();
+    const std::string log = testsupport::readFile(folder / "log.txt");
+    EXPECT_EQ(exitCode, GetParam().exitCode) << log;
+    if (GetParam().exitCode != runner::kExitOk) {
+        EXPECT_NE(log.find("script.ui:8: sleep 60: the application ended before the script did"), std::string::npos)
+            << log;
+    }
 
     EXPECT_EQ(control.calls, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_EQ(animating, (std::vector<bool>{false, true}));
@@ -111,10 +118,13 @@ TEST_P(RunnerLifecycle, BackgroundStopsTheFrameLoopAndEndingTearsTheApplicationD
 
 INSTANTIATE_TEST_SUITE_P(
     , RunnerLifecycle,
-    ::testing::Values(LifecycleCase{"Script", true, "background\nsleep 0.2\nnote-loop\nforeground\nnote-loop\nquit\n"},
-                      // The window's events arrive at the next pass of the loop, hence the sleeps.
+    ::testing::Values(LifecycleCase{"Script", true, "background\nsleep 0.2\nnote-loop\nforeground\nnote-loop\nquit\n",
+                                    runner::kExitOk},
+                      // The window's events arrive at the next pass of the loop, hence the sleeps; a
+                      // window closed before the script's end fails the script.
                       LifecycleCase{"Window", false,
-                                    "minimise\nsleep 0.2\nnote-loop\nrestore\nsleep 0.2\nnote-loop\nclose\nsleep 60\n"}),
+                                    "minimise\nsleep 0.2\nnote-loop\nrestore\nsleep 0.2\nnote-loop\nclose\nsleep 60\n",
+                                    runner::kExitScriptFailed}),
     [](const ::testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
-// A script host for in-process script tests: the engine's director on its manual clock drives
+// A script host for in-process script tests (and the script fuzzer): the engine's director on its manual clock drives
 // the frames, a settable real clock drives the time-outs, and the lifecycle calls are recorded.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "rules/TileCodes.h"
+
 namespace artgen {
 namespace {
 
@@ -246,10 +248,7 @@ void drawHonour(Painter& p, int rank, const Ink& ink) {
 
 std::vector<int> allTileValues() {
     std::vector<int> values;
-    for (int suit = 0; suit < 3; ++suit) {
-        for (int rank = 1; rank <= 9; ++rank) values.push_back(suit << 4 | rank);
-    }
-    for (int rank = 1; rank <= 7; ++rank) values.push_back(0x30 | rank);
+    for (uint8_t index = 0; index < rules::MAX_CARD_KIND; ++index) values.push_back(rules::tiles::toValue(index));
     return values;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "rules/TileCodes.h"
+
 namespace namecheck {
 
 std::vector<Conversion> conversionsOf(const std::string& name, bool& valid) {
@@ -28,14 +30,14 @@ std::vector<Conversion> conversionsOf(const std::string& name, bool& valid) {
 }
 
 std::string expand(const std::string& pattern, const Conversion& conversion, const std::string& value) {
-    std::string spec = pattern.substr(conversion.at, conversion.length);
+    std::string written = pattern.substr(conversion.at, conversion.length);
     char filled[256];
     if (conversion.type == 's') {
         std::snprintf(filled, sizeof filled, "%s", value.c_str());
     } else {
         long number = std::strtol(value.c_str(), nullptr, 10);
-        // The spec is one integer conversion checked by conversionsOf; it is given as data here.
-        std::string format = spec.substr(0, spec.size() - 1) + "l" + spec.back();
+        // One integer conversion checked by conversionsOf, widened to long.
+        std::string format = written.substr(0, written.size() - 1) + "l" + written.back();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::snprintf(filled, sizeof filled, format.c_str(), number);
@@ -46,9 +48,7 @@ std::string expand(const std::string& pattern, const Conversion& conversion, con
 
 std::vector<std::string> tileValues() {
     std::vector<std::string> values;
-    for (int suit = 0; suit < 4; ++suit) {
-        for (int rank = 1; rank <= (suit == 3 ? 7 : 9); ++rank) values.push_back(std::to_string(suit << 4 | rank));
-    }
+    for (uint8_t index = 0; index < rules::MAX_CARD_KIND; ++index) values.push_back(std::to_string(rules::tiles::toValue(index)));
     return values;
 }
 
