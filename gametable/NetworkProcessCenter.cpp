@@ -21,6 +21,7 @@
 #include "gametable/PlayerIPTipsLayer.h"
 #include "gametable/RoundSummaryLayer.h"
 #include "gametable/SparrowCardLayer.h"
+#include "gametable/TableDumpFields.h"
 #include "gametable/TableSession.h"
 #include "gametable/TimerBackLayer.h"
 #include "gametable/UserFaceInfo.h"
@@ -89,6 +90,7 @@ void NetworkProcessCenter::setRoundResultFactory(RoundResultFactory factory) {
 }
 
 engine::Scene* NetworkProcessCenter::createScene(TableControl* table) {
+    installTableDumpFields();
     engine::Scene* scene = engine::Scene::create();
     if (NetworkProcessCenter* center = create(table)) scene->addChild(center, 0, "NetworkProcessCenter");
     return scene;
@@ -106,6 +108,7 @@ NetworkProcessCenter* NetworkProcessCenter::create(TableControl* table) {
 
 NetworkProcessCenter::~NetworkProcessCenter() {
     ReceiverRegistry::instance().clearTableReceiver(this);
+    TableSceneControl::clearCurrent(this);
     // A newer table scene (re-entering a table) already uses the same sheets: they stay.
     bool newest = instance_ == this;
     if (newest) instance_ = nullptr;
@@ -171,7 +174,9 @@ bool NetworkProcessCenter::initWithTable(TableControl* table) {
     addChild(cardLayer_, kZCardLayer, "SparrowCardLayer");
     syncCardLayerSettings();
 
+    rebuildSeatPanels();
     ReceiverRegistry::instance().setTableReceiver(this);
+    TableSceneControl::setCurrent(this);
     tableRequests().SendEnterTableOK();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 #include "gametable/SeenTileCounter.h"
+#include "gametable/TableSceneControl.h"
 #include "gametable/TableStage.h"
 #include "net/protocol/room/RoomReceivers.h"
 #include "rules/RuleRecords.h"
@@ -40,7 +41,7 @@ class TableControl;
 class TimerBackLayer;
 class UserFaceInfo;
 
-class NetworkProcessCenter : public engine::Layer, public TableSceneReceiver {
+class NetworkProcessCenter : public engine::Layer, public TableSceneReceiver, public TableSceneControl {
 public:
     // Timings of the round flow, in seconds.
     static constexpr float kDiceDelay = 1.0f;
@@ -97,6 +98,21 @@ public:
     void UserStatueUpdate(uint16_t chairID, uint8_t status) override;
     void OnEnterForegroundGameEnd() override;
     void ServerReConnectSuccese() override;
+
+    // --- TableSceneControl: what the session controller asks of the table ------------------
+    bool isMatchStarted() const override { return matchStarted_; }
+    bool isMatchOver() const override { return matchOver_; }
+    bool isRoundInProgress() const override { return roundInProgress_; }
+    void onServerDropped() override;
+    void quitTable() override { quitGame(); }
+    void leaveTableScene() override;
+    void refreshTileStyle() override;
+    void refreshDeskBackground() override;
+
+    // --- room information --------------------------------------------------------------------
+    // The room number and the rounds played, and the rule text (once per scene).
+    void SetRoomNumAndPlayCount();
+    void setWanfaType();
 
     // --- player actions --------------------------------------------------------------------
     void SendChip(uint8_t firstPao, uint8_t secondPao);
@@ -191,6 +207,7 @@ private:
     void scheduleAutoPlay(float delay, std::function<void()> step);
     void TrusteeshipOutCard();
     void ShowGameEnd();
+    void logRoundEnd(const GameEndInfo& end) const;
     static engine::Node* showRoundResult(const GameEndInfo& end, bool matchOver);
     void showBankerMark(uint16_t banker);
     void playTileVoice(uint16_t chair, uint8_t card);
@@ -217,6 +234,9 @@ private:
     engine::Node* magicHolder_ = nullptr;
     engine::ui::Button* cancelTingButton_ = nullptr;
     engine::Sprite* stateText_ = nullptr;
+    engine::Node* roomNumberLabel_ = nullptr;
+    engine::Node* playCountLabel_ = nullptr;
+    bool wanfaShown_ = false;
     engine::armature::Armature* waitingDots_ = nullptr;
     std::array<engine::armature::Armature*, 4> animations_{};
     ActionSpriteCard* shownDiscard_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/AudioEngineManager.h"
 #include "app/GlobalUserData.h"
+#include "engine/core/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
 #include "engine/scene/Director.h"
@@ -13,7 +14,6 @@
 #include "gametable/GameTypeSelectLayer.h"
 #include "gametable/NetworkProcessCenter.h"
 #include "gametable/OperateNofifyControl.h"
-#include "gametable/RoundSummaryLayer.h"
 #include "gametable/SparrowCardLayer.h"
 #include "gametable/TableSession.h"
 #include "gametable/TableSounds.h"
@@ -481,6 +481,7 @@ void NetworkProcessCenter::GameEndEvent(GameEndInfo* end) {
         (tableInfo_->cbMatchOver != 0 || tableInfo_->wPlayedCount >= tableInfo_->TableRule.wPlayCount)) {
         matchOver_ = true;
     }
+    logRoundEnd(*end);
     removeChildByName(kRoundResultName);
     if (pendingEnd_) pendingEnd_->release();
     pendingEnd_ = end;  // kept until the round result shows
@@ -488,6 +489,20 @@ void NetworkProcessCenter::GameEndEvent(GameEndInfo* end) {
                                           engine::CallFunc::create([this] { ShowGameEnd(); }), nullptr);
     show->setTag(kRoundFlowTag);
     runAction(show);
+}
+
+void NetworkProcessCenter::logRoundEnd(const GameEndInfo& end) const {
+    // One line per round for people and tests reading the log: the round's and the match's scores.
+    int32_t totals[4] = {};
+    unsigned played = 0, rounds = 0;
+    if (tableInfo_) {
+        for (int chair = 0; chair < 4; ++chair) totals[chair] = tableInfo_->UserTotal[chair].lTotalScore;
+        played = tableInfo_->wPlayedCount;
+        rounds = tableInfo_->TableRule.wPlayCount;
+    }
+    ENGINE_LOG_INFO("table: round %u/%u ended, winner %d, scores %d %d %d %d, totals %d %d %d %d", played, rounds,
+                    end.wHuUser == kNoChair ? -1 : static_cast<int>(end.wHuUser), end.lGameScore[0], end.lGameScore[1],
+                    end.lGameScore[2], end.lGameScore[3], totals[0], totals[1], totals[2], totals[3]);
 }
 
 void NetworkProcessCenter::ShowGameEnd() {

@@ -332,6 +332,8 @@ void NetworkProcessCenter::WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) {
                                                      rule.wKaZi,     rule.wDaJiangMo, rule.wLianJiu,  rule.wBanBanGao};
     std::copy(std::begin(words), std::end(words), tableRule_.begin());
     cardLayer_->setTableRule(tableRule_.data());
+    SetRoomNumAndPlayCount();
+    setWanfaType();
     refreshUserScore();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         if (UserFaceInfo* panel = getUserFace(chair)) {

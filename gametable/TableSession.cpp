@@ -1,32 +1,36 @@
 #include "gametable/TableSession.h"
 
+#include "gametable/GameControl.h"
+
 namespace {
 
-// The values the table keeps while no session controller is installed.
-class OwnTableSession final : public TableSession {
+// The session controller's values and preferences.
+class GameControlTableSession final : public TableSession {
 public:
-    int GetGameMode() const override { return 1; }
-    int getGameType() const override { return gameType_; }
-    void setGameType(int type) override { gameType_ = type; }
-    int getGameCity() const override { return gameCity_; }
-    void setGameCity(int city) override { gameCity_ = city; }
-    int getPlayerNumRule() const override { return 4; }
-    int getResType() const override { return 3; }
-    int getGameDeskResType() const override { return 1; }
-    int getFirstPao() const override { return firstPao_; }
-    void setFirstPao(int choice) override { firstPao_ = choice; }
-    int getSecondPao() const override { return secondPao_; }
-    void setSecondPao(int choice) override { secondPao_ = choice; }
-    bool getIsRepPlaying() const override { return false; }
-    void onTableSceneBuilt() override {}
-    void rememberRoom(uint32_t) override {}
-    void SetCreateTableRule(const CMD_GF_CreateTable_QE&) override {}
+    static GameControl& control() { return *GameControl::GetInstance(); }
 
-private:
-    int gameType_ = 0;
-    int gameCity_ = 0;
-    int firstPao_ = 0;
-    int secondPao_ = 0;
+    int GetGameMode() const override { return control().GetGameMode(); }
+    int getGameType() const override { return control().getGameType(); }
+    void setGameType(int type) override { control().setGameType(type); }
+    int getGameCity() const override { return control().getGameCity(); }
+    void setGameCity(int city) override { control().setGameCity(city); }
+    int getPlayerNumRule() const override { return control().getPlayerNumRule(); }
+    int getResType() const override { return control().getResType(); }
+    int getGameDeskResType() const override { return control().getGameDeskResType(); }
+    int getFirstPao() const override { return control().getFirstPao(); }
+    void setFirstPao(int choice) override { control().setFirstPao(choice); }
+    int getSecondPao() const override { return control().getSecondPao(); }
+    void setSecondPao(int choice) override { control().setSecondPao(choice); }
+    bool getIsRepPlaying() const override { return control().getIsRepPlaying(); }
+    void onTableSceneBuilt() override {
+        control().setIsRepPlaying(false);
+        control().setReadyForMWSDK(0);
+    }
+    void rememberRoom(uint32_t tableID) override {
+        control().SetGameEnterMode(1);
+        control().setJoinGameTableId(tableID);
+    }
+    void SetCreateTableRule(const CMD_GF_CreateTable_QE& rule) override { control().SetCreateTableRule(rule); }
 };
 
 TableSession* installed = nullptr;
@@ -34,8 +38,8 @@ TableSession* installed = nullptr;
 }  // namespace
 
 TableSession& tableSession() {
-    static OwnTableSession own;
-    return installed ? *installed : own;
+    static GameControlTableSession session;
+    return installed ? *installed : session;
 }
 
 void setTableSession(TableSession* session) { installed = session; }

@@ -1,8 +1,7 @@
 #pragma once
-// What the table scene reads from the session controller and tells it: the room's play mode and
-// rule variant, the player count, the tile and desk styles, the pao choices, and what the table
-// learns about the room. The session controller installs its own; until then (and in tests) the
-// table keeps the values itself.
+// What the table scene reads from the session controller (GameControl) and tells it: the room's
+// play mode and rule variant, the player count, the tile and desk styles, the pao choices, and
+// what the table learns about the room. Tests install a session of their own.
 #include <cstdint>
 
 #include "net/protocol/records/RoomClientRecords.h"
@@ -32,7 +31,7 @@ public:
     virtual void SetCreateTableRule(const CMD_GF_CreateTable_QE& rule) = 0;
 };
 
-// The session in use: the installed one, or one of the table's own.
+// The session in use: the installed one, or the session controller's.
 TableSession& tableSession();
-// Installs a session (null: back to the table's own). The caller keeps ownership.
+// Installs a session (null: back to the session controller's). The caller keeps ownership.
 void setTableSession(TableSession* session);
