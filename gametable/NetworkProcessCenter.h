@@ -203,6 +203,9 @@ private:
     void offerOwnNotice(uint8_t mask, uint8_t card);
     void presentNotice(GameOperateNotify* notify);
     void moveShownDiscardToRiver();
+    void showDiscardInMiddle(uint16_t chair, uint8_t card);
+    // A round of the private room is under way: the match has started and is not over.
+    void markMatchRunning();
     void removeShownDiscard();
     void scheduleAutoPlay(float delay, std::function<void()> step);
     void TrusteeshipOutCard();

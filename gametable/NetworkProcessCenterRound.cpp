@@ -28,10 +28,11 @@ namespace {
 constexpr int kRoundFlowTag = 0x524E44;
 constexpr int kButtonsZOrder = 10;
 constexpr int kDiceZOrder = 11;
-constexpr int kShownDiscardZOrder = 12;
 constexpr int kPaoLayerZOrder = 100;
 constexpr int kDealtCards = 14;
+// The discard shown in the middle of the table, by the discarder's view seat.
 const engine::Vec2 kShownDiscardPlaces[4] = {{940, 470}, {587, 280}, {210, 470}, {587, 650}};
+constexpr int kShownDiscardZOrder = 12;
 
 std::string diceMovement(uint16_t value) {
     return value <= 5 ? "BRN_DiceA" + std::to_string(value + 1) : "BRN_DiceA1";
@@ -131,10 +132,7 @@ void NetworkProcessCenter::GameStartEvent(GameStartInfo* start) {
     timerLayer_->showTimeClockWithChair(start->wCurrentUser);
     if (paoLayer_) paoLayer_->hideAllSelectNode();
 
-    if (tableSession().GetGameMode() == 1) {
-        matchStarted_ = true;
-        matchOver_ = false;
-    }
+    markMatchRunning();
     bankerUser_ = start->wBankerUser;
     showBankerMark(bankerUser_);
     cardLayer_->setBankerUser(bankerUser_);
@@ -261,11 +259,7 @@ void NetworkProcessCenter::OutCardEvent(GameOutCard* out) {
     uint8_t card = out->cbOutCardData;
     // A discard still shown (nothing was drawn since) goes to its river before the next one shows.
     moveShownDiscardToRiver();
-    if (chair <= 3) {
-        shownDiscard_ = ActionSpriteCard::create(card, chair, cardLayer_->getResType(), magicCard_);
-        shownDiscard_->setPosition(kShownDiscardPlaces[viewSeatOf(chair)]);
-        addChild(shownDiscard_, kShownDiscardZOrder, "shownDiscard");
-    }
+    showDiscardInMiddle(chair, card);
     if (chair != getLocalChair()) seenTiles_.CutCard(card);
     timerLayer_->stopPulse();
     cardLayer_->OnOutCard(chair, card);
@@ -279,6 +273,19 @@ void NetworkProcessCenter::OutCardEvent(GameOutCard* out) {
     }
     playTileVoice(chair, card);
     out->release();
+}
+
+void NetworkProcessCenter::showDiscardInMiddle(uint16_t chair, uint8_t card) {
+    if (chair > 3) return;
+    shownDiscard_ = ActionSpriteCard::create(card, chair, cardLayer_->getResType(), magicCard_);
+    shownDiscard_->setPosition(kShownDiscardPlaces[viewSeatOf(chair)]);
+    addChild(shownDiscard_, kShownDiscardZOrder, "shownDiscard");
+}
+
+void NetworkProcessCenter::markMatchRunning() {
+    if (tableSession().GetGameMode() != 1) return;
+    matchStarted_ = true;
+    matchOver_ = false;
 }
 
 void NetworkProcessCenter::playTileVoice(uint16_t chair, uint8_t card) {

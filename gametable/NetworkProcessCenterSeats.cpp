@@ -31,17 +31,6 @@ constexpr uint8_t kStatusReady = 3;
 constexpr uint8_t kStatusPlaying = 4;
 constexpr uint8_t kStatusLookOn = 5;
 constexpr uint8_t kStatusOffline = 6;
-constexpr int kShownDiscardZOrder = 12;
-const engine::Vec2 kShownDiscardPlaces[4] = {{940, 470}, {587, 280}, {210, 470}, {587, 650}};
-
-rules::tagWeaveItem toRulesWeave(const tagWeaveItem& wire) {
-    rules::tagWeaveItem weave;
-    weave.wKindOfWeave = wire.wKindOfWeave;
-    weave.cbCenterCard = wire.cbCenterCard;
-    weave.cbPublicCard = wire.cbPublicCard;
-    weave.wProvideUser = wire.wProvideUser;
-    return weave;
-}
 
 }  // namespace
 
@@ -82,10 +71,7 @@ void NetworkProcessCenter::GameSceneOfStatusChip(GameStatusChip* status) {
     stopAllActions();
     clearRound();
     roundInProgress_ = true;
-    if (tableSession().GetGameMode() == 1) {
-        matchStarted_ = true;
-        matchOver_ = false;
-    }
+    markMatchRunning();
     cardLast_ = getGameType() == 0 ? kWallTiles : kWallTiles - 1;
     timerLayer_->SetLastCardsNum(cardLast_);
     rebuildSeatPanels();
@@ -121,10 +107,7 @@ void NetworkProcessCenter::GameSceneOfStatusPlay(GameStatusPlay* status) {
     stopAllActions();
     clearRound();
     roundInProgress_ = true;
-    if (tableSession().GetGameMode() == 1) {
-        matchStarted_ = true;
-        matchOver_ = false;
-    }
+    markMatchRunning();
     const uint16_t local = getLocalChair();
     const uint16_t current = status->wCurrentUser;
     cardLast_ = status->cbLeftCardCount;
@@ -161,21 +144,14 @@ void NetworkProcessCenter::GameSceneOfStatusPlay(GameStatusPlay* status) {
     for (uint16_t chair = 0; chair < 4; ++chair) {
         SparrowCardControl* control = cardLayer_->controlOfChair(chair);
         if (!control) continue;
-        rules::tagWeaveItem weaves[rules::MAX_WEAVE];
-        int weaveCount = std::min<int>(status->cbWeaveCount[chair], rules::MAX_WEAVE);
-        for (int m = 0; m < weaveCount; ++m) weaves[m] = toRulesWeave(status->WeaveItemArray[chair][m]);
-        control->OffLineDisplayPengCard(weaves, weaveCount);
+        control->OffLineDisplayPengCardFromRecord(status->WeaveItemArray[chair], status->cbWeaveCount[chair]);
         control->OffLineDisplayOutCard(status->cbDiscardCard[chair],
                                        std::min<int>(status->cbDiscardCount[chair], static_cast<int>(sizeof status->cbDiscardCard[chair])));
         control->OffLineDisplayHandCard(status->cbCardData[chair],
                                         std::min<int>(status->cbCardCount[chair], static_cast<int>(sizeof status->cbCardData[chair])),
                                         false);
     }
-    if (showsDiscard) {
-        shownDiscard_ = ActionSpriteCard::create(status->cbOutCardData, status->wOutCardUser, cardLayer_->getResType(), magicCard_);
-        shownDiscard_->setPosition(kShownDiscardPlaces[viewSeatOf(status->wOutCardUser)]);
-        addChild(shownDiscard_, kShownDiscardZOrder, "shownDiscard");
-    }
+    if (showsDiscard) showDiscardInMiddle(status->wOutCardUser, status->cbOutCardData);
     if (current <= 3) {
         if (status->cbSendCardData != 0) {
             removeShownDiscard();
@@ -249,10 +225,7 @@ void NetworkProcessCenter::GameSceneOfStatusGameEnd(GameStatusEnd* status) {
     magicCard_ = status->cbMagicCard;
     cardLayer_->setMagicCard(magicCard_);
     bankerUser_ = status->wBankerUser;
-    if (tableSession().GetGameMode() == 1) {
-        matchStarted_ = true;
-        matchOver_ = false;
-    }
+    markMatchRunning();
     rebuildSeatPanels();
     captureUserList();
     refreshUserScore();

@@ -27,14 +27,14 @@ bool sharesAddress(const GlobalUserData* user, const std::vector<GlobalUserData*
     return false;
 }
 
-std::string dotted(uint32_t address) {
+}  // namespace
+
+std::string PlayerIPTipsLayer::dottedAddress(uint32_t address) {
     char text[20];
     std::snprintf(text, sizeof text, "%u.%u.%u.%u", address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF,
                   (address >> 24) & 0xFF);
     return text;
 }
-
-}  // namespace
 
 bool PlayerIPTipsLayer::hasSharedAddress(const std::vector<GlobalUserData*>& seated) {
     if (seated.size() < 2) return false;
@@ -77,7 +77,7 @@ bool PlayerIPTipsLayer::initWithPlayers(const std::vector<GlobalUserData*>& seat
         name->setPosition(x, y);
         name->setTextColor(colour);
         frame->addChild(name, 1, "ipTipsName" + std::to_string(k));
-        auto* address = engine::Label::createWithSystemFont(dotted(user->dwClientIP), "Arial", kFontSize);
+        auto* address = engine::Label::createWithSystemFont(dottedAddress(user->dwClientIP), "Arial", kFontSize);
         address->setAnchorPoint(engine::Vec2(0, 0.5f));
         address->setPosition(x + kAddressOffset * 0.9f, y);
         address->setTextColor(colour);

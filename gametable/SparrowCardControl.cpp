@@ -9,6 +9,7 @@
 #include "gametable/NetworkProcessCenter.h"
 #include "gametable/SparrowCardLayer.h"
 #include "gametable/TilePositions.h"
+#include "net/protocol/records/RoomServerRecords.h"
 #include "rules/TileCodes.h"
 
 namespace {
@@ -380,6 +381,18 @@ void SparrowCardControl::OffLineDisplayPengCard(const rules::tagWeaveItem* weave
         bool fromSelf = provider == userType_;
         addMeld(kind, weave.cbCenterCard, kind == rules::ACT_GANG && weave.cbPublicCard == 0, provider, fromSelf);
     }
+}
+
+void SparrowCardControl::OffLineDisplayPengCardFromRecord(const tagWeaveItem* weaves, int weaveCount) {
+    rules::tagWeaveItem melds[rules::MAX_WEAVE];
+    int count = std::min<int>(weaveCount, rules::MAX_WEAVE);
+    for (int m = 0; m < count; ++m) {
+        melds[m].wKindOfWeave = weaves[m].wKindOfWeave;
+        melds[m].cbCenterCard = weaves[m].cbCenterCard;
+        melds[m].cbPublicCard = weaves[m].cbPublicCard;
+        melds[m].wProvideUser = weaves[m].wProvideUser;
+    }
+    OffLineDisplayPengCard(melds, count);
 }
 
 void SparrowCardControl::OffLineDisplayOutCard(const uint8_t* cards, int cardCount) {

@@ -72,7 +72,8 @@ public:
     void ReflashHandCards();
     void ReflashPengCards();
 
-    // Rebuilding from a status or end record.
+    // Rebuilding from a status or end record; the record's melds of one chair.
+    void OffLineDisplayPengCardFromRecord(const struct tagWeaveItem* weaves, int weaveCount);
     void OffLineDisplayHandCard(const uint8_t* cards, int cardCount, bool lastApart);
     void OffLineDisplayPengCard(const rules::tagWeaveItem* weaves, int weaveCount);
     void OffLineDisplayOutCard(const uint8_t* cards, int cardCount);

@@ -17,15 +17,6 @@ namespace {
 constexpr int kSeatOrder[4] = {1, 2, 0, 3};
 constexpr int kSeatZOrder[4] = {3, 4, 1, 2};  // by view seat 0..3
 
-rules::tagWeaveItem toRulesWeave(const tagWeaveItem& wire) {
-    rules::tagWeaveItem weave;
-    weave.wKindOfWeave = wire.wKindOfWeave;
-    weave.cbCenterCard = wire.cbCenterCard;
-    weave.cbPublicCard = wire.cbPublicCard;
-    weave.wProvideUser = wire.wProvideUser;
-    return weave;
-}
-
 }  // namespace
 
 SparrowCardLayer* SparrowCardLayer::create() {
@@ -143,10 +134,7 @@ void SparrowCardLayer::OnGameEndShowCards(const GameEndInfo& end) {
         bool banker = control->getIsBanker();
         control->clearCardControl();
         control->setIsBanker(banker);
-        rules::tagWeaveItem weaves[rules::MAX_WEAVE];
-        int weaveCount = std::min<int>(end.cbWeaveCount[chair], rules::MAX_WEAVE);
-        for (int m = 0; m < weaveCount; ++m) weaves[m] = toRulesWeave(end.WeaveItemArray[chair][m]);
-        control->OffLineDisplayPengCard(weaves, weaveCount);
+        control->OffLineDisplayPengCardFromRecord(end.WeaveItemArray[chair], end.cbWeaveCount[chair]);
         control->OffLineDisplayOutCard(end.cbDiscardCard[chair],
                                        std::min<int>(end.cbDiscardCount[chair], static_cast<int>(sizeof end.cbDiscardCard[chair])));
         bool winner = end.dwHuKind[chair] != 0;

@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/system/FileUtils.h"
 #include "gametable/NetworkProcessCenter.h"
+#include "gametable/PlayerIPTipsLayer.h"
 #include "services/LoadWXImg.h"
 
 namespace {
@@ -35,13 +36,6 @@ const engine::Color4B kScoreColour(255, 214, 80, 255);
 const engine::Color4B kPaoColour(255, 241, 175, 255);
 
 bool isSideSeat(int viewSeat) { return viewSeat == 0 || viewSeat == 2; }
-
-std::string dotted(uint32_t address) {
-    char text[32];
-    std::snprintf(text, sizeof text, "IP:%u.%u.%u.%u", address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF,
-                  (address >> 24) & 0xFF);
-    return text;
-}
 
 }  // namespace
 
@@ -241,7 +235,7 @@ void UserFaceInfo::showIpFrame(bool show) {
         auto* id = engine::Label::createWithSystemFont("ID:" + std::to_string(user_->dwGameID), "Arial", kIpFontSize);
         id->setPosition(size.width / 2, size.height * 0.7f);
         frame->addChild(id, 1, "ipFrameId");
-        auto* ip = engine::Label::createWithSystemFont(dotted(user_->dwClientIP), "Arial", kIpFontSize);
+        auto* ip = engine::Label::createWithSystemFont("IP:" + PlayerIPTipsLayer::dottedAddress(user_->dwClientIP), "Arial", kIpFontSize);
         ip->setPosition(size.width / 2, size.height * 0.3f);
         frame->addChild(ip, 1, "ipFrameAddress");
         addChild(frame, 20, "ipFrame");

@@ -113,6 +113,13 @@ void TableTest::openTable(uint16_t localChair) {
     engine::Director::getInstance()->stepFrames(2);
 }
 
+void TableTest::openWaitingTable() {
+    openTable(0);
+    tableInfo();
+    freeScene();
+    takeRequests();
+}
+
 NetworkProcessCenter* TableTest::center() const { return NetworkProcessCenter::GetInstance(); }
 SparrowCardLayer* TableTest::cardLayer() const { return center()->getCardLayer(); }
 SparrowCardControl* TableTest::seat(int viewSeat) const { return cardLayer()->getCardControl(viewSeat); }

@@ -81,6 +81,8 @@ protected:
 
     // Builds and shows the table scene (call after changing session()).
     void openTable(uint16_t localChair = 0);
+    // The same, then the table information and the free table, the requests so far forgotten.
+    void openWaitingTable();
     TestSession& session() { return session_; }
     RecordingRequests& requests() { return requests_; }
     NetworkProcessCenter* center() const;

@@ -22,10 +22,7 @@ class TableOperationsTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        openTable(0);
-        tableInfo();
-        freeScene();
-        takeRequests();
+        openWaitingTable();
     }
     // Whether a button is offered and can be pressed (after its slide).
     bool offered(const std::string& name) {

@@ -22,10 +22,7 @@ class TableRoundEndTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        openTable(0);
-        tableInfo();
-        freeScene();
-        takeRequests();
+        openWaitingTable();
     }
     std::vector<std::string> played(int viewSeat) {
         auto* armature = dynamic_cast<engine::armature::Armature*>(

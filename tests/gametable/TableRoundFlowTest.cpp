@@ -23,10 +23,7 @@ class TableRoundFlowTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        openTable(0);
-        tableInfo();
-        freeScene();
-        takeRequests();
+        openWaitingTable();
     }
 };
 
