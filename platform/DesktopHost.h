@@ -3,7 +3,8 @@
 // answers through the login-success entry on the next frame with the configured code; WeChat,
 // DingTalk and Alipay are reported installed; shares, payments and the progress dialog are
 // logged ("host: <method> <arguments>") and shown as a short on-screen note (closing the progress
-// dialog removes its note). Main thread only.
+// dialog removes its note). DingTalk and Alipay shares go into the share outbox and are
+// announced with "WeChatShareSucceed" as a device's host does. Main thread only.
 #include <string>
 
 #include "platform/HostBridge.h"
@@ -14,6 +15,7 @@ struct DesktopHostSettings {
     std::string wechatCode;      // what the WeChat authorisation returns
     std::string externalFolder;  // getSDCardPath: where pictures to share go
     std::string appVersion;      // empty: not reported
+    std::string outboxFolder;    // where shares are recorded (ShareOutbox.h); empty: nowhere
 };
 
 class DesktopHost : public HostBridge {
@@ -30,6 +32,8 @@ public:
     std::optional<std::string> callStaticForString(const std::string& className, const std::string& method) override;
 
 private:
+    void recordHostShare(const std::string& method, const std::vector<std::string>& arguments);
+
     DesktopHostSettings settings_;
 };
 

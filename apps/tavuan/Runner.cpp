@@ -26,6 +26,7 @@
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "platform/DesktopHost.h"
+#include "platform/DesktopShareKit.h"
 #include "platform/HostEntries.h"
 #include "services/AppDataWebService.h"
 
@@ -33,6 +34,8 @@ namespace runner {
 namespace {
 
 constexpr const char* kDesktopAppVersion = "1.0.0";
+// Below the data folder: what the desktop shared (platform/ShareOutbox.h).
+constexpr const char* kOutboxFolder = "outbox";
 // The longest the loop sleeps, so that window events stay responsive.
 constexpr double kMaxIdleSeconds = 0.01;
 
@@ -130,6 +133,8 @@ void Runner::installHost() {
     settings.wechatCode = options_.wechatCode.empty() ? defaultWechatCode(options_.dataDir) : options_.wechatCode;
     settings.externalFolder = options_.dataDir;
     settings.appVersion = kDesktopAppVersion;
+    settings.outboxFolder = (std::filesystem::path(options_.dataDir) / kOutboxFolder).string();
+    platform::setShareKit(std::make_unique<platform::DesktopShareKit>(settings.outboxFolder));
     auto host = std::make_unique<platform::DesktopHost>(settings);
     host->announceDevice();
     platform::setHostBridge(std::move(host));
@@ -264,6 +269,7 @@ void Runner::teardown() {
     renderer_.reset();
     platform::setHostBridge(nullptr);
     platform::setHostEntries(nullptr);
+    platform::setShareKit(nullptr);
     ENGINE_LOG_INFO("runner: ended");
 }
 

@@ -26,7 +26,7 @@ protected:
         DirectorTest::SetUp();
         engine::installPresentation();
         installHostEntryHandlers();
-        platform::DesktopHostSettings settings{"wx-code-7", "/tmp/desktop-sdcard", "1.0.0"};
+        platform::DesktopHostSettings settings{"wx-code-7", "/tmp/desktop-sdcard", "1.0.0", ""};
         auto host = std::make_unique<platform::DesktopHost>(settings);
         host_ = host.get();
         platform::setHostBridge(std::move(host));
