@@ -176,13 +176,15 @@ bool AppData::SendRequestGetBindShare() {
 }
 
 bool AppData::SendRequestGetBindProgress() {
-    return issue({"SendRequestGetBindProgress", "GetBindProgress", {{"userid", userIdText()}}});
+    return issue({"SendRequestGetBindProgress", "GetBindProgress", {{"userid", userIdText()}, {"pwd", user_->szPassword}}});
 }
 
 bool AppData::SendRequestGetBindReward1(const std::string& code) {
-    return issue({"SendRequestGetBindReward1", "GetBindReward1", {{"userid", userIdText()}, {"codeid", code}}});
+    return issue({"SendRequestGetBindReward1",
+                  "GetBindReward1",
+                  {{"userid", userIdText()}, {"pwd", user_->szPassword}, {"codeid", code}}});
 }
 
 bool AppData::SendRequestGetBindReward2() {
-    return issue({"SendRequestGetBindReward2", "GetBindReward2", {{"userid", userIdText()}}});
+    return issue({"SendRequestGetBindReward2", "GetBindReward2", {{"userid", userIdText()}, {"pwd", user_->szPassword}}});
 }
