@@ -51,9 +51,9 @@ bool convertBounded(const char* source, size_t sourceLength, const char* fromSet
 }  // namespace
 
 bool GBKToUTF8(const char* source, size_t sourceLength, char* output, size_t capacity) {
-    return convertBounded(source, sourceLength, "gb2312", output, capacity, "utf-8");
+    return convertBounded(source, sourceLength, "GBK", output, capacity, "utf-8");
 }
 
 bool UTF8ToGBK(const char* source, size_t sourceLength, char* output, size_t capacity) {
-    return convertBounded(source, sourceLength, "utf-8", output, capacity, "gb2312");
+    return convertBounded(source, sourceLength, "utf-8", output, capacity, "GBK");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Conversion between the servers' GBK texts (asked of iconv as "gb2312") and the UTF-8 used on
-// the device. Callers zero their output buffer first and size it at least twice the source.
+// Conversion between the servers' GBK texts and the UTF-8 used on the device. iconv is asked for
+// "GBK", the superset of GB2312 the servers' bytes are in, so that names with characters such as
+// 喆 堃 镕 convert. Callers zero their output buffer first and size it at least twice the source.
 #include <cstddef>
 
 // At most this many source bytes per conversion.

@@ -1,10 +1,12 @@
 # Every outside library comes from the system (scripts/setup installs them); nothing is downloaded.
+# Each gets one target here so that a library names exactly the outside code it uses.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 find_package(tinyxml2 REQUIRED CONFIG)
 find_package(CURL REQUIRED)
 find_package(SQLite3 REQUIRED)
@@ -23,19 +25,32 @@ endif()
 find_file(TAVUAN_FONT_FILE NAMES wqy-microhei.ttc
   PATHS /usr/share/fonts/truetype/wqy NO_DEFAULT_PATH REQUIRED)
 
-add_library(tavuan_deps_engine INTERFACE)
-target_link_libraries(tavuan_deps_engine INTERFACE
-  Threads::Threads SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-  CURL::libcurl PkgConfig::SODIUM)
-target_include_directories(tavuan_deps_engine SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
-target_compile_definitions(tavuan_deps_engine INTERFACE
-  TAVUAN_FONT_FILE="${TAVUAN_FONT_FILE}" RAPIDJSON_HAS_STDSTRING=1)
+add_library(tavuan_deps_rapidjson INTERFACE)
+target_include_directories(tavuan_deps_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+target_compile_definitions(tavuan_deps_rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
-add_library(tavuan_deps_app INTERFACE)
-target_link_libraries(tavuan_deps_app INTERFACE tinyxml2::tinyxml2)
+add_library(tavuan_deps_httplib INTERFACE)
+target_include_directories(tavuan_deps_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+target_link_libraries(tavuan_deps_httplib INTERFACE ${HTTPLIB_LIBRARY} Threads::Threads)
 
-add_library(tavuan_deps_server INTERFACE)
-target_link_libraries(tavuan_deps_server INTERFACE SQLite::SQLite3 tinyxml2::tinyxml2 PkgConfig::SODIUM
-  ${HTTPLIB_LIBRARY})
-target_include_directories(tavuan_deps_server SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR} ${ASIO_INCLUDE_DIR})
-target_compile_definitions(tavuan_deps_server INTERFACE ASIO_STANDALONE)
+add_library(tavuan_deps_asio INTERFACE)
+target_include_directories(tavuan_deps_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
+target_compile_definitions(tavuan_deps_asio INTERFACE ASIO_STANDALONE)
+target_link_libraries(tavuan_deps_asio INTERFACE Threads::Threads)
+
+add_library(tavuan_deps_image INTERFACE)
+target_link_libraries(tavuan_deps_image INTERFACE PNG::PNG JPEG::JPEG)
+
+add_library(tavuan_font_file INTERFACE)
+target_compile_definitions(tavuan_font_file INTERFACE TAVUAN_FONT_FILE="${TAVUAN_FONT_FILE}")
+
+add_library(tavuan_deps_font INTERFACE)
+target_link_libraries(tavuan_deps_font INTERFACE SDL2::SDL2 SDL2_ttf::SDL2_ttf tavuan_font_file)
+
+# The art generator's drawing (tools/artgen).
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo cairo-ft freetype2)
+add_library(tavuan_deps_cairo INTERFACE)
+target_link_libraries(tavuan_deps_cairo INTERFACE PkgConfig::CAIRO)
+
+add_library(tavuan_deps_audio INTERFACE)
+target_link_libraries(tavuan_deps_audio INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer)

@@ -45,6 +45,9 @@ struct SplitWalk {
             }
             return false;
         }
+        // needed is at most MAX_WEAVE (neededMelds), so this never cuts a walk short; it states the
+        // bound of chosen[] where the compiler sees it (gcc -O3 unrolls the recursion past it).
+        if (depth >= MAX_WEAVE) return false;
         for (int p = start; p <= candidateCount - (needed - depth); ++p) {
             if (!canRemove(work, candidates[p])) continue;
             apply(work, candidates[p], 1);

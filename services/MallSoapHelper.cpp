@@ -1,20 +1,6 @@
 #include "services/MallSoapHelper.h"
 
-std::string MallSoapHelper::escapeXml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
+#include "app/XmlText.h"
 
 const std::string& MallSoapHelper::effectiveNamespace(const std::string& nameSpace) {
     static const std::string fallback = kDefaultNamespace;
@@ -24,19 +10,19 @@ const std::string& MallSoapHelper::effectiveNamespace(const std::string& nameSpa
 std::string MallSoapHelper::wrapParam(const MallParamList& params) {
     std::string out;
     for (const auto& [name, value] : params) {
-        out += "<" + name + ">" + escapeXml(value) + "</" + name + ">\n";
+        out += "<" + name + ">" + xmlEscaped(value) + "</" + name + ">\n";
     }
     return out;
 }
 
 std::string MallSoapHelper::customSoapHead(const MallParamList& params, const std::string& nameSpace) {
-    return "<soap:Header>\n<CustomSOAPHeader xmlns=\"" + escapeXml(effectiveNamespace(nameSpace)) + "\">\n" +
+    return "<soap:Header>\n<CustomSOAPHeader xmlns=\"" + xmlEscaped(effectiveNamespace(nameSpace)) + "\">\n" +
            wrapParam(params) + "</CustomSOAPHeader>\n</soap:Header>";
 }
 
 std::string MallSoapHelper::soapBody(const MallParamList& params, const std::string& method,
                                      const std::string& nameSpace) {
-    return "<soap:Body>\n<" + method + " xmlns=\"" + escapeXml(effectiveNamespace(nameSpace)) + "\">\n" +
+    return "<soap:Body>\n<" + method + " xmlns=\"" + xmlEscaped(effectiveNamespace(nameSpace)) + "\">\n" +
            wrapParam(params) + "</" + method + ">\n</soap:Body>";
 }
 

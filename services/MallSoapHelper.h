@@ -15,9 +15,6 @@ public:
     // Used in the header and the body when the configured namespace is empty.
     static constexpr const char* kDefaultNamespace = "http://tempuri.org/";
 
-    // The five XML special characters replaced by their entity references.
-    static std::string escapeXml(const std::string& text);
-
     // "<name>value</name>\n" for each parameter, in order.
     static std::string wrapParam(const MallParamList& params);
     // The soap:Header block with a CustomSOAPHeader holding the parameters; no final line feed.

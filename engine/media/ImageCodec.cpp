@@ -1,24 +1,22 @@
 #include "engine/media/ImageCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+// jpeglib.h needs the size types declared before it.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csetjmp>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
@@ -76,20 +74,186 @@ ImageHeader readJpegHeader(const uint8_t* data, size_t size) {
     return header;
 }
 
-Bitmap bitmapFromSurface(SDL_Surface* surface) {
-    Bitmap bitmap(surface->w, surface->h);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                           static_cast<ptrdiff_t>(y) * surface->pitch);
+// Straight RGBA bytes, four per pixel, to premultiplied pixels.
+void storeStraightRgba(const uint8_t* rgba, Bitmap& bitmap) {
+    uint32_t* out = bitmap.data();
+    const size_t count = static_cast<size_t>(bitmap.width()) * static_cast<size_t>(bitmap.height());
+    for (size_t i = 0; i < count; ++i, rgba += 4) {
+        Rgba c{rgba[0], rgba[1], rgba[2], rgba[3]};
+        out[i] = premultiply(c);
+    }
+}
+
+std::optional<Bitmap> decodePng(const uint8_t* data, size_t size, const ImageHeader& header) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return std::nullopt;
+    if (static_cast<int>(image.width) != header.width || static_cast<int>(image.height) != header.height) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    Bitmap bitmap(header.width, header.height);
+    storeStraightRgba(rgba.data(), bitmap);
+    return bitmap;
+}
+
+// libjpeg reports fatal errors through error_exit, which must not return: it jumps back to the
+// call that started the work. Its messages stay quiet; a bad image is an ordinary outcome.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+void ignoreJpegMessage(j_common_ptr) {}
+
+void installJpegErrors(JpegErrors& errors) {
+    jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpOnJpegError;
+    errors.manager.output_message = ignoreJpegMessage;
+}
+
+// The bitmap and the row buffer are made before the jump point, so that a jump back leaves no
+// object half built; the caller checks the decoded size against the header it allocated for.
+bool decodeJpegInto(const uint8_t* data, size_t size, Bitmap& bitmap, std::vector<uint8_t>& row) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    installJpegErrors(errors);
+    info.err = &errors.manager;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        static_cast<int>(info.image_width) != bitmap.width() ||
+        static_cast<int>(info.image_height) != bitmap.height()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int channels = cmyk ? 4 : 3;
+    if (info.output_components != channels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
         uint32_t* out = bitmap.row(y);
-        for (int x = 0; x < surface->w; ++x) {
-            uint32_t p = in[x];  // straight ARGB8888
-            Rgba c{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
-                   static_cast<uint8_t>(p >> 24)};
-            out[x] = c.a == 255 ? p : premultiply(c);
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const uint8_t* p = row.data() + static_cast<size_t>(x) * static_cast<size_t>(channels);
+            uint32_t r = p[0], g = p[1], b = p[2];
+            if (cmyk) {  // Adobe writes CMYK inverted: each channel times the key is the colour
+                r = r * p[3] / 255;
+                g = g * p[3] / 255;
+                b = b * p[3] / 255;
+            }
+            out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
     }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::optional<Bitmap> decodeJpeg(const uint8_t* data, size_t size, const ImageHeader& header) {
+    Bitmap bitmap(header.width, header.height, 0xFF000000u);
+    std::vector<uint8_t> row(static_cast<size_t>(header.width) * 4);
+    if (!decodeJpegInto(data, size, bitmap, row)) return std::nullopt;
     return bitmap;
+}
+
+// Premultiplied pixels to straight RGBA bytes (PNG) or RGB over black (JPEG has no alpha).
+std::vector<uint8_t> straightBytes(const Bitmap& bitmap, bool withAlpha) {
+    const size_t count = static_cast<size_t>(bitmap.width()) * static_cast<size_t>(bitmap.height());
+    std::vector<uint8_t> bytes(count * (withAlpha ? 4 : 3));
+    const uint32_t* in = bitmap.data();
+    uint8_t* out = bytes.data();
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t p = in[i];
+        if (withAlpha) {
+            Rgba c = alphaOf(p) == 255 ? Rgba{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                              static_cast<uint8_t>(p), 255}
+                                       : unpremultiply(p);
+            *out++ = c.r;
+            *out++ = c.g;
+            *out++ = c.b;
+            *out++ = c.a;
+        } else {
+            *out++ = static_cast<uint8_t>(p >> 16);
+            *out++ = static_cast<uint8_t>(p >> 8);
+            *out++ = static_cast<uint8_t>(p);
+        }
+    }
+    return bytes;
+}
+
+bool writePng(const Bitmap& bitmap, const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.width());
+    image.height = static_cast<png_uint_32>(bitmap.height());
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba = straightBytes(bitmap, true);
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    if (!ok) ENGINE_LOG_WARN("could not write image %s: %s", path.c_str(), image.message);
+    png_image_free(&image);
+    return ok;
+}
+
+// Compresses into memory; the bytes buffer is libjpeg's, freed by the caller.
+bool compressJpeg(const Bitmap& bitmap, const std::vector<uint8_t>& rgb, unsigned char** bytes, unsigned long* size) {
+    jpeg_compress_struct info{};
+    JpegErrors errors;
+    installJpegErrors(errors);
+    info.err = &errors.manager;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, bytes, size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.width());
+    info.image_height = static_cast<JDIMENSION>(bitmap.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const size_t stride = static_cast<size_t>(bitmap.width()) * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {const_cast<JSAMPLE*>(rgb.data() + info.next_scanline * stride)};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+bool writeJpeg(const Bitmap& bitmap, const std::string& path) {
+    std::vector<uint8_t> rgb = straightBytes(bitmap, false);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    bool ok = compressJpeg(bitmap, rgb, &bytes, &size);
+    if (ok) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        ok = static_cast<bool>(out.flush());
+    }
+    std::free(bytes);
+    if (!ok) ENGINE_LOG_WARN("could not write image %s", path.c_str());
+    return ok;
 }
 
 std::string lower(std::string text) {
@@ -118,18 +282,7 @@ std::optional<Bitmap> decodeImage(const uint8_t* data, size_t size) {
         ENGINE_LOG_WARN("image of %d x %d refused (larger than %d)", header.width, header.height, kMaxImageSide);
         return std::nullopt;
     }
-    if (size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return std::nullopt;
-    SurfacePtr decoded(header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
-    SDL_RWclose(rw);
-    if (!decoded) return std::nullopt;
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) return std::nullopt;
-    if (SDL_MUSTLOCK(argb.get())) SDL_LockSurface(argb.get());
-    Bitmap bitmap = bitmapFromSurface(argb.get());
-    if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
-    return bitmap;
+    return header.format == ImageFormat::Png ? decodePng(data, size, header) : decodeJpeg(data, size, header);
 }
 
 std::optional<Bitmap> decodeImageFile(const std::string& path) {
@@ -151,30 +304,7 @@ ImageFormat formatForFileName(const std::string& path) {
 bool saveImage(const Bitmap& bitmap, const std::string& path) {
     ImageFormat format = formatForFileName(path);
     if (format == ImageFormat::Unknown || bitmap.empty()) return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, bitmap.width(), bitmap.height(), 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) return false;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                static_cast<ptrdiff_t>(y) * surface->pitch);
-        const uint32_t* in = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x) {
-            uint32_t p = in[x];
-            if (format == ImageFormat::Jpeg) {
-                p |= 0xFF000000u;  // no alpha in JPEG: premultiplied colour is the image over black
-            } else if (alphaOf(p) != 255) {
-                Rgba c = unpremultiply(p);
-                p = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-            }
-            out[x] = p;
-        }
-    }
-    int rc = format == ImageFormat::Png ? IMG_SavePNG(surface.get(), path.c_str())
-                                        : IMG_SaveJPG(surface.get(), path.c_str(), 90);
-    if (rc != 0) {
-        ENGINE_LOG_WARN("could not write image %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    return true;
+    return format == ImageFormat::Png ? writePng(bitmap, path) : writeJpeg(bitmap, path);
 }
 
 }  // namespace engine

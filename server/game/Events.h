@@ -61,11 +61,14 @@ struct SendCard {
     uint16_t wCurrentUser = kNoChair;
 };
 
-// 100/103: actions offered to one chair on another chair's discard.
+// 100/103: actions offered to one chair: on another chair's discard, on the tile another chair
+// adds to its peng (robbing the kong), or a kong of its own tiles right after its peng.
 struct OperateNotify {
-    uint16_t wResumeUser = kNoChair;  // the discarder
+    uint16_t wResumeUser = kNoChair;  // the chair whose tile the offer is on
     uint16_t wActionMask = 0;
     uint8_t cbActionCard = 0;
+    // Also the chair whose tile the offer is on: the client takes a target equal to its own chair
+    // for an offer on its own tiles (and works out its kong choices from its hand).
     uint16_t wTargetUser = kNoChair;
 };
 
@@ -83,7 +86,8 @@ struct ListenCard {
     uint16_t wListenUser = kNoChair;
 };
 
-// 100/105: the round result, the same for every chair.
+// 100/105: the round result, the same for every chair. Several chairs may win on one tile: each
+// has its dwHuKind, and wHuUser is the one nearest after the discarder.
 struct GameEnd {
     uint16_t wHuUser = kNoChair;
     uint8_t cbHuCard = 0;
@@ -155,6 +159,12 @@ struct UserQuYu {
     uint8_t cbQuYuIndex = 0;
 };
 
+// 101/200: a typed chat line from a seated user.
+struct UserChat {
+    uint32_t dwSendUserID = 0;
+    std::string text;  // UTF-8 here; the wire wants GBK
+};
+
 // 100/133
 struct VoiceChat {
     uint16_t wChairID = kNoChair;
@@ -198,8 +208,8 @@ struct MatchFinished {
 struct TableClosed {};
 
 using EventBody = std::variant<ChipBegin, ChipResult, GameStart, OutCard, SendCard, OperateNotify, OperateResult,
-                               ListenCard, GameEnd, ReadyPlay, TableUserInfo, DismissInfo, UserQuYu, VoiceChat,
-                               TableMessage, MatchBegun, RoundFinished, MatchFinished, TableClosed>;
+                               ListenCard, GameEnd, ReadyPlay, TableUserInfo, DismissInfo, UserQuYu, UserChat,
+                               VoiceChat, TableMessage, MatchBegun, RoundFinished, MatchFinished, TableClosed>;
 
 struct Event {
     ChairMask to = 0;  // 0: for the host only

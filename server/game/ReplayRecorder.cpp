@@ -43,7 +43,7 @@ void ReplayRecorder::pao(uint16_t chair, uint8_t first, uint8_t second) {
     append(deal_, "P:" + std::to_string(chair) + ':' + std::to_string(first) + ':' + std::to_string(second));
 }
 
-void ReplayRecorder::step(uint16_t chair, char kind, std::initializer_list<unsigned> values) {
+void ReplayRecorder::step(uint16_t chair, char kind, const std::vector<unsigned>& values) {
     std::string record = std::to_string(chair) + ':' + kind;
     for (unsigned value : values) {
         record += ':' + hex(value);

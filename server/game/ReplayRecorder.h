@@ -34,7 +34,7 @@ public:
     void settings(const TableRule& rule, uint8_t magicTile);
     void pao(uint16_t chair, uint8_t first, uint8_t second);
 
-    void step(uint16_t chair, char kind, std::initializer_list<unsigned> values = {});
+    void step(uint16_t chair, char kind, const std::vector<unsigned>& values = {});
     void final(const std::array<int32_t, 4>& scores);
 
     const std::string& dealText() const { return deal_; }

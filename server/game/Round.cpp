@@ -88,12 +88,22 @@ Round::Round(RoundSetup setup, const GameClock& clock, GameRandom& random, Event
       wall_(setup_.wall.begin(), setup_.wall.end()) {}
 
 void Round::start() {
+    away_ = setup_.away;
+    trustee_ = setup_.trustee;
     if (setup_.rule.hasPaoStage()) {
         phase_ = RoundPhase::Chip;
+        taskSince_ = clock_.nowMs();
         emit(kAllChairs, ChipBegin{setup_.banker});
         return;
     }
     deal();
+}
+
+void Round::startTurn(uint16_t chair) {
+    phase_ = RoundPhase::Turn;
+    current_ = chair;
+    selfPassed_ = false;
+    taskSince_ = clock_.nowMs();
 }
 
 uint8_t Round::takeFromWall() {
@@ -149,11 +159,9 @@ void Round::deal() {
             replay_.pao(chair, firstPao_[chair], secondPao_[chair]);
         }
     }
-    phase_ = RoundPhase::Turn;
-    current_ = setup_.banker;
+    startTurn(setup_.banker);
     drawn_ = dealt[setup_.banker].back();
     afterKong_ = false;
-    selfPassed_ = false;
 
     uint16_t dice1 = static_cast<uint16_t>(random_.below(6));
     uint16_t dice2 = static_cast<uint16_t>(random_.below(6));
@@ -176,16 +184,14 @@ void Round::deal() {
 void Round::draw(uint16_t chair, bool afterKong) {
     claim_.reset();
     if (wall_.empty()) {
-        finish(std::nullopt, 0, nullptr);
+        finish({}, 0);
         return;
     }
     uint8_t tile = takeFromWall();
     ++seats_[chair].hand[idx(tile)];
-    phase_ = RoundPhase::Turn;
-    current_ = chair;
+    startTurn(chair);
     drawn_ = tile;
     afterKong_ = afterKong;
-    selfPassed_ = false;
     replay_.step(chair, kStepDraw, {tile});
     uint16_t mask = selfMask(chair, false);
     for (uint16_t seat = 0; seat < kChairs; ++seat) {
@@ -202,9 +208,9 @@ void Round::draw(uint16_t chair, bool afterKong) {
 std::vector<uint8_t> Round::kongTiles(uint16_t chair) const {
     const Seat& seat = seats_[chair];
     std::vector<uint8_t> tiles;
-    if (wall_.empty() || drawn_ == 0 || (seat.listening && !seat.listenFinished)) {
-        // A kong needs a replacement tile; none is made right after a peng, nor between declaring
-        // a ting and its discard (the kong could leave no discard that keeps the hand ready).
+    if (wall_.empty() || (seat.listening && !seat.listenFinished)) {
+        // A kong needs a replacement tile; none is made between declaring a ting and its discard
+        // (the kong could leave no discard that keeps the hand ready).
         return tiles;
     }
     for (const KongChoice& choice : analysis_.kongChoices(seat.hand, seat.melds, seat.listening)) {
@@ -286,66 +292,100 @@ uint16_t Round::claimMask(uint16_t chair, uint8_t tile) const {
 }
 
 void Round::openClaims(uint16_t discarder, uint8_t tile) {
-    Claim claim;
-    claim.discarder = discarder;
-    claim.tile = tile;
-    claim.answer.fill(-1);
-    claim.deadline = clock_.nowMs() + setup_.claimTimeoutMs;
-    bool any = false;
+    std::array<uint16_t, 4> offered{};
     for (uint16_t chair = 0; chair < kChairs; ++chair) {
         if (chair != discarder) {
-            claim.offered[chair] = claimMask(chair, tile);
-            any = any || claim.offered[chair] != 0;
+            offered[chair] = claimMask(chair, tile);
         }
     }
-    if (!any) {
+    if (!openClaim(ClaimKind::Discard, discarder, tile, offered)) {
         draw(static_cast<uint16_t>((discarder + 1) % kChairs), false);
-        return;
     }
+}
+
+std::array<uint16_t, 4> Round::robOffers(uint16_t konger, uint8_t tile) const {
+    std::array<uint16_t, 4> offered{};
+    if (!setup_.rule.discardWinsAllowed()) {
+        return offered;  // taking another chair's tile is a win on a discard
+    }
+    for (uint16_t chair = 0; chair < kChairs; ++chair) {
+        const Seat& seat = seats_[chair];
+        if (chair != konger && analysis_.winKind(seat.hand, seat.melds, tile) != rules::HU_KIND_NONE) {
+            offered[chair] = ACT_CHI_HU;
+        }
+    }
+    return offered;
+}
+
+bool Round::openClaim(ClaimKind kind, uint16_t provider, uint8_t tile, const std::array<uint16_t, 4>& offered) {
+    if (std::all_of(offered.begin(), offered.end(), [](uint16_t mask) { return mask == 0; })) {
+        return false;
+    }
+    Claim claim;
+    claim.kind = kind;
+    claim.provider = provider;
+    claim.tile = tile;
+    claim.offered = offered;
+    claim.answer.fill(-1);
+    claim.opened = clock_.nowMs();
+    claim.deadline = claim.opened + setup_.claimTimeoutMs;
     phase_ = RoundPhase::Claim;
     current_ = kNoChair;
     claim_ = claim;
     for (uint16_t chair = 0; chair < kChairs; ++chair) {
-        if (claim.offered[chair] != 0) {
-            emit(chairBit(chair), OperateNotify{discarder, claim.offered[chair], tile, chair});
+        if (offered[chair] != 0) {
+            // The target is the chair whose tile the offer is on: the client reads a target equal to
+            // its own chair as an offer on its own tiles.
+            emit(chairBit(chair), OperateNotify{provider, offered[chair], tile, provider});
         }
     }
+    return true;
 }
 
 void Round::resolveClaims(bool timeUp) {
     Claim& claim = *claim_;
-    int best = -1;
+    std::vector<uint16_t> winners;  // nearest to the provider first
+    int best = 0;
     uint16_t bestChair = kNoChair;
-    bool bestAnswered = false;
+    int pending = 0;  // the best an unanswered chair could still claim
     for (int distance = 1; distance < kChairs; ++distance) {
-        uint16_t chair = static_cast<uint16_t>((claim.discarder + distance) % kChairs);
+        uint16_t chair = static_cast<uint16_t>((claim.provider + distance) % kChairs);
         if (claim.offered[chair] == 0) {
             continue;
         }
-        bool answered = claim.answer[chair] >= 0 || timeUp;
-        int potential = claim.answer[chair] >= 0 ? rank(static_cast<uint16_t>(claim.answer[chair]))
-                        : timeUp                 ? 0
-                                                 : bestRank(claim.offered[chair]);
-        if (potential > best) {
-            best = potential;
+        int answer = claim.answer[chair] < 0 && timeUp ? 0 : claim.answer[chair];
+        if (answer < 0) {
+            pending = std::max(pending, bestRank(claim.offered[chair]));
+        } else if (answer == ACT_CHI_HU) {
+            winners.push_back(chair);
+        } else if (rank(static_cast<uint16_t>(answer)) > best) {
+            best = rank(static_cast<uint16_t>(answer));
             bestChair = chair;
-            bestAnswered = answered;
         }
     }
-    if (!bestAnswered) {
-        return;  // a chair that could take priority has not answered yet
-    }
-    uint16_t discarder = claim.discarder;
-    uint8_t tile = claim.tile;
-    if (best <= 0) {
-        draw(static_cast<uint16_t>((discarder + 1) % kChairs), false);
+    // Every chair that claims the win on the tile wins, so a win waits for all who may claim it;
+    // a kong or a peng waits only for the chairs that could outrank it.
+    if (pending == rank(ACT_CHI_HU) || (winners.empty() && pending > best)) {
         return;
     }
-    uint16_t code = static_cast<uint16_t>(claim.answer[bestChair]);
-    if (code == ACT_CHI_HU) {
-        seats_[discarder].river.pop_back();
-        win(bestChair, discarder, tile);
-    } else if (code == ACT_GANG) {
+    const uint16_t provider = claim.provider;
+    const uint8_t tile = claim.tile;
+    const ClaimKind kind = claim.kind;
+    if (!winners.empty()) {
+        if (kind == ClaimKind::Discard) {
+            seats_[provider].river.pop_back();
+        } else {
+            // The replay has no step of its own for a robbed kong: the tile leaves the konger's hand
+            // as if played out, and the win takes it from there.
+            replay_.step(provider, kStepDiscard, {tile});
+        }
+        win(winners, provider, tile);
+    } else if (kind == ClaimKind::RobbedKong) {
+        claim_.reset();
+        completeAddedKong(provider, tile);
+    } else if (best == 0) {
+        draw(static_cast<uint16_t>((provider + 1) % kChairs), false);
+    } else if (claim.answer[bestChair] == ACT_GANG) {
         applyKongOfDiscard(bestChair);
     } else {
         applyPeng(bestChair);
@@ -353,24 +393,27 @@ void Round::resolveClaims(bool timeUp) {
 }
 
 void Round::applyPeng(uint16_t chair) {
-    uint16_t discarder = claim_->discarder;
+    uint16_t discarder = claim_->provider;
     uint8_t tile = claim_->tile;
     claim_.reset();
     Seat& seat = seats_[chair];
     seat.hand[idx(tile)] -= 2;
     seat.melds.push_back(meld(ACT_PENG, tile, true, discarder));
     seats_[discarder].river.pop_back();
-    phase_ = RoundPhase::Turn;
-    current_ = chair;
+    startTurn(chair);
     drawn_ = 0;
     afterKong_ = false;
-    selfPassed_ = false;
     replay_.step(chair, kStepPeng, {tile});
     emit(kAllChairs, operateResult(chair, discarder, ACT_PENG, tile));
+    // The claimer's own turn: a kong of tiles it holds may be made before the discard.
+    std::vector<uint8_t> kongs = kongTiles(chair);
+    if (!kongs.empty()) {
+        emit(chairBit(chair), OperateNotify{chair, ACT_GANG, kongs.front(), chair});
+    }
 }
 
 void Round::applyKongOfDiscard(uint16_t chair) {
-    uint16_t discarder = claim_->discarder;
+    uint16_t discarder = claim_->provider;
     uint8_t tile = claim_->tile;
     claim_.reset();
     Seat& seat = seats_[chair];
@@ -394,18 +437,31 @@ ActionResult Round::selfKong(uint16_t chair, uint8_t tile) {
     });
     if (peng != seat.melds.end() && seat.hand[idx(tile)] >= 1) {
         --seat.hand[idx(tile)];
-        peng->wKindOfWeave = ACT_GANG;
-        kongs_.push_back(KongRecord{chair, chair, KongKind::Added});
-        replay_.step(chair, kStepKongAdded, {tile});
-    } else {
-        seat.hand[idx(tile)] -= 4;
-        seat.melds.push_back(meld(ACT_GANG, tile, false, chair));
-        kongs_.push_back(KongRecord{chair, chair, KongKind::Concealed});
-        replay_.step(chair, kStepKongConcealed, {tile});
+        // A chair that wins on the added tile may rob the kong before it completes.
+        if (!openClaim(ClaimKind::RobbedKong, chair, tile, robOffers(chair, tile))) {
+            completeAddedKong(chair, tile);
+        }
+        return ActionResult::accepted();
     }
+    seat.hand[idx(tile)] -= 4;
+    seat.melds.push_back(meld(ACT_GANG, tile, false, chair));
+    kongs_.push_back(KongRecord{chair, chair, KongKind::Concealed});
+    replay_.step(chair, kStepKongConcealed, {tile});
     emit(kAllChairs, operateResult(chair, chair, ACT_GANG, tile));
     draw(chair, true);
     return ActionResult::accepted();
+}
+
+void Round::completeAddedKong(uint16_t chair, uint8_t tile) {
+    Seat& seat = seats_[chair];
+    auto peng = std::find_if(seat.melds.begin(), seat.melds.end(), [tile](const WeaveItem& m) {
+        return m.wKindOfWeave == ACT_PENG && m.cbCenterCard == tile;
+    });
+    peng->wKindOfWeave = ACT_GANG;
+    kongs_.push_back(KongRecord{chair, chair, KongKind::Added});
+    replay_.step(chair, kStepKongAdded, {tile});
+    emit(kAllChairs, operateResult(chair, chair, ACT_GANG, tile));
+    draw(chair, true);
 }
 
 ActionResult Round::operate(uint16_t chair, uint16_t code, uint8_t tile) {
@@ -442,7 +498,7 @@ ActionResult Round::operate(uint16_t chair, uint16_t code, uint8_t tile) {
             if (!(selfMask(chair, false) & ACT_CHI_HU)) {
                 return refuse(ActionError::NotAllowed, "the hand does not win");
             }
-            win(chair, chair, drawn_);
+            win({chair}, chair, drawn_);
             return ActionResult::accepted();
         case ACT_GANG:
             return selfKong(chair, tile);
@@ -473,36 +529,173 @@ ActionResult Round::cancelTing(uint16_t chair) {
     return ActionResult::accepted();
 }
 
+void Round::setAway(uint16_t chair, bool away) {
+    if (chair >= kChairs || away_[chair] == away) {
+        return;
+    }
+    away_[chair] = away;
+    if (!away) {
+        trustee_[chair] = false;
+        if (phase_ == RoundPhase::Turn && chair == current_) {
+            taskSince_ = clock_.nowMs();  // the returning player gets the whole time for this turn
+        }
+    }
+}
+
+bool Round::anyonePresent() const {
+    return std::any_of(away_.begin(), away_.end(), [](bool away) { return !away; });
+}
+
+std::optional<int64_t> Round::taskDeadline(uint16_t chair, int64_t since) const {
+    if (!anyonePresent()) {
+        return std::nullopt;  // nobody is left to play for: the table waits for someone to return
+    }
+    return taskRunsOutAt(since, trustee_[chair], setup_.turnTimeoutMs);
+}
+
+void Round::ranOut(uint16_t chair) {
+    if (away_[chair]) {
+        trustee_[chair] = true;  // from now on played for at once, until the player returns
+    }
+}
+
+uint8_t Round::discardFor(uint16_t chair) const {
+    const Seat& seat = seats_[chair];
+    if (seat.listening && !seat.listenFinished) {
+        std::vector<uint8_t> allowed = analysis_.tingDiscards(seat.hand, seat.melds);
+        if (std::find(allowed.begin(), allowed.end(), drawn_) != allowed.end()) {
+            return drawn_;
+        }
+        if (!allowed.empty()) {
+            return allowed.front();
+        }
+    }
+    if (drawn_ != 0 && seat.hand[idx(drawn_)] > 0) {
+        return drawn_;
+    }
+    uint8_t fallback = 0;
+    for (int i = rules::MAX_CARD_KIND - 1; i >= 0; --i) {
+        if (seat.hand[static_cast<size_t>(i)] == 0) {
+            continue;
+        }
+        uint8_t tile = rules::tiles::toValue(static_cast<uint8_t>(i));
+        if (tile != magic_) {
+            return tile;
+        }
+        fallback = tile;
+    }
+    return fallback;
+}
+
+bool Round::pollOnce(int64_t now) {
+    auto due = [&](uint16_t chair, int64_t since) {
+        std::optional<int64_t> at = taskDeadline(chair, since);
+        return at && now >= *at;
+    };
+    switch (phase_) {
+        case RoundPhase::Chip:
+            for (uint16_t chair = 0; chair < kChairs; ++chair) {
+                if (!seats_[chair].paoChosen && due(chair, taskSince_)) {
+                    ranOut(chair);
+                    return choosePao(chair, 0, 0).ok();
+                }
+            }
+            return false;
+        case RoundPhase::Turn: {
+            if (!due(current_, taskSince_)) {
+                return false;
+            }
+            uint16_t chair = current_;
+            ranOut(chair);
+            return discard(chair, discardFor(chair)).ok();
+        }
+        case RoundPhase::Claim: {
+            Claim& claim = *claim_;
+            if (now >= claim.deadline) {
+                for (uint16_t chair = 0; chair < kChairs; ++chair) {
+                    if (claim.offered[chair] != 0 && claim.answer[chair] < 0) {
+                        ranOut(chair);
+                    }
+                }
+                resolveClaims(true);
+                return true;
+            }
+            for (uint16_t chair = 0; chair < kChairs; ++chair) {
+                if (claim.offered[chair] != 0 && claim.answer[chair] < 0 && anyonePresent() && trustee_[chair]) {
+                    claim.answer[chair] = 0;
+                    resolveClaims(false);
+                    return true;
+                }
+            }
+            return false;
+        }
+        case RoundPhase::Ended:
+            return false;
+    }
+    return false;
+}
+
 void Round::poll() {
-    if (phase_ == RoundPhase::Claim && claim_ && clock_.nowMs() >= claim_->deadline) {
-        resolveClaims(true);
+    const int64_t now = clock_.nowMs();
+    // Bounded: trustee chairs can play many moves in a row, a whole round at most.
+    for (int moves = 0; moves < 1000 && pollOnce(now); ++moves) {
     }
 }
 
 std::optional<int64_t> Round::deadlineMs() const {
-    if (phase_ == RoundPhase::Claim && claim_) {
-        return claim_->deadline;
+    std::optional<int64_t> next;
+    auto consider = [&next](std::optional<int64_t> at) { keepEarliest(next, at); };
+    switch (phase_) {
+        case RoundPhase::Chip:
+            for (uint16_t chair = 0; chair < kChairs; ++chair) {
+                if (!seats_[chair].paoChosen) {
+                    consider(taskDeadline(chair, taskSince_));
+                }
+            }
+            break;
+        case RoundPhase::Turn:
+            consider(taskDeadline(current_, taskSince_));
+            break;
+        case RoundPhase::Claim:
+            consider(claim_->deadline);
+            for (uint16_t chair = 0; chair < kChairs; ++chair) {
+                if (claim_->offered[chair] != 0 && claim_->answer[chair] < 0 && trustee_[chair] && anyonePresent()) {
+                    consider(claim_->opened);
+                }
+            }
+            break;
+        case RoundPhase::Ended:
+            break;
     }
-    return std::nullopt;
+    return next;
 }
 
-void Round::win(uint16_t winner, uint16_t provider, uint8_t tile) {
-    Seat& seat = seats_[winner];
-    bool selfDrawn = winner == provider;
-    Counts without = seat.hand;
-    if (selfDrawn) {
-        --without[idx(tile)];
+void Round::win(const std::vector<uint16_t>& winners, uint16_t provider, uint8_t tile) {
+    std::vector<Winner> wins;
+    std::vector<unsigned> values{tile, provider};
+    for (uint16_t chair : winners) {
+        const Seat& seat = seats_[chair];
+        bool selfDrawn = chair == provider;
+        Counts without = seat.hand;
+        if (selfDrawn) {
+            --without[idx(tile)];
+        }
+        WinContext context{setup_.rule, magic_, without, seat.melds, tile, selfDrawn, afterKong_ && selfDrawn,
+                           analysis_.winKind(without, seat.melds, tile)};
+        ++context.hand[idx(tile)];
+        Winner winner;
+        winner.record.winner = chair;
+        winner.record.provider = provider;
+        winner.record.huKind = huKindBits(context);
+        winner.record.unit = winUnit(winner.record.huKind);
+        winner.shownHand = without;
+        wins.push_back(winner);
+        if (chair != winners.front()) {
+            values.push_back(chair);  // further winners on the same tile
+        }
     }
-    WinContext context{setup_.rule, magic_, without, seat.melds, tile, selfDrawn, afterKong_ && selfDrawn,
-                       analysis_.winKind(without, seat.melds, tile)};
-    ++context.hand[idx(tile)];
-    WinRecord record;
-    record.winner = winner;
-    record.provider = provider;
-    record.huKind = huKindBits(context);
-    record.unit = winUnit(record.huKind);
-    replay_.step(winner, kStepWin, {tile, provider});
-    finish(record, tile, &without);
+    replay_.step(winners.front(), kStepWin, values);
+    finish(wins, tile);
 }
 
 void Round::fillEndTables(GameEnd& end) const {
@@ -520,25 +713,32 @@ void Round::fillEndTables(GameEnd& end) const {
     }
 }
 
-void Round::finish(std::optional<WinRecord> winRecord, uint8_t huCard, const Counts* winnerHand) {
+void Round::finish(const std::vector<Winner>& winners, uint8_t huCard) {
     claim_.reset();
     phase_ = RoundPhase::Ended;
     current_ = kNoChair;
 
-    ScoreInput input{setup_.rule, winRecord, kongs_, firstPao_, secondPao_};
+    ScoreInput input{setup_.rule, {}, kongs_, firstPao_, secondPao_};
+    for (const Winner& winner : winners) {
+        input.wins.push_back(winner.record);
+    }
     ScoreSheet sheet = scoreRound(input);
 
     GameEnd& end = outcome_.end;
     fillEndTables(end);
-    if (winRecord) {
-        end.wHuUser = winRecord->winner;
+    if (!winners.empty()) {
+        const WinRecord& first = winners.front().record;
+        end.wHuUser = first.winner;
         end.cbHuCard = huCard;
-        end.dwHuKind[winRecord->winner] = static_cast<int32_t>(winRecord->huKind);
-        end.wProvideUser = winRecord->provider == winRecord->winner ? kNoChair : winRecord->provider;
-        end.cbCardData[winRecord->winner] = {};
-        end.cbCardCount[winRecord->winner] = copyTiles(tilesOf(*winnerHand), end.cbCardData[winRecord->winner]);
-        UserTotal& stats = outcome_.stats[winRecord->winner];
-        (winRecord->provider == winRecord->winner ? stats.lSelfDrawnWins : stats.lDiscardWins) += 1;
+        end.wProvideUser = first.provider == first.winner ? kNoChair : first.provider;
+    }
+    for (const Winner& winner : winners) {
+        const uint16_t chair = winner.record.winner;
+        end.dwHuKind[chair] = static_cast<int32_t>(winner.record.huKind);
+        end.cbCardData[chair] = {};
+        end.cbCardCount[chair] = copyTiles(tilesOf(winner.shownHand), end.cbCardData[chair]);
+        UserTotal& stats = outcome_.stats[chair];
+        (winner.record.provider == chair ? stats.lSelfDrawnWins : stats.lDiscardWins) += 1;
     }
     end.lExtraScore = sheet.items;
     end.lGangScore1 = sheet.gangConcealed;
@@ -592,7 +792,7 @@ StatusPlay Round::playStatus(uint16_t viewer) const {
     status.cbSecondPao = secondPao_;
     status.cbMagicCard = magic_;
     if (claim_) {
-        status.wOutCardUser = claim_->discarder;
+        status.wOutCardUser = claim_->provider;  // a robbed kong's tile is on show the same way
         status.cbOutCardData = claim_->tile;
         if (claim_->answer[viewer] < 0 && claim_->offered[viewer] != 0) {
             status.wActionMask = claim_->offered[viewer];
@@ -611,7 +811,8 @@ StatusPlay Round::playStatus(uint16_t viewer) const {
             copyTiles(tiles, status.cbCardData[chair]);
         }
         status.cbDiscardCount[chair] = copyTiles(seat.river, status.cbDiscardCard[chair]);
-        if (claim_ && claim_->discarder == chair && status.cbDiscardCount[chair] > 0) {
+        if (claim_ && claim_->kind == ClaimKind::Discard && claim_->provider == chair &&
+            status.cbDiscardCount[chair] > 0) {
             // the discard on show is not yet in the river
             status.cbDiscardCard[chair][--status.cbDiscardCount[chair]] = 0;
         }
@@ -626,6 +827,10 @@ StatusPlay Round::playStatus(uint16_t viewer) const {
         status.cbSendCardData = drawn_;
         status.cbActionCard = drawn_;
         status.wActionMask = selfPassed_ ? 0 : selfMask(viewer, false);
+        std::vector<uint8_t> kongs = kongTiles(viewer);
+        if (drawn_ == 0 && (status.wActionMask & ACT_GANG) && !kongs.empty()) {
+            status.cbActionCard = kongs.front();  // a kong offered after a peng
+        }
     }
     return status;
 }

@@ -33,8 +33,7 @@ int winUnit(uint32_t huKind) { return (huKind & (kHuSevenPairs | kHuFourMagic)) 
 ScoreSheet scoreRound(const ScoreInput& input) {
     ScoreSheet sheet;
     const bool pao = input.rule.hasPaoStage();
-    if (input.win) {
-        const WinRecord& win = *input.win;
+    for (const WinRecord& win : input.wins) {
         const bool selfDrawn = win.provider == win.winner;
         const int32_t items = itemsValue(win.huKind);
         for (uint16_t payer : payers(win.winner, win.provider, selfDrawn)) {

@@ -3,15 +3,15 @@
 // total, sums to zero over the table.
 //   win: each paying chair (the discarder, or all three others on a self-drawn win) pays the
 //        winner the hand's unit (1; 2 for seven pairs or four wild tiles) and the value of each
-//        hand-type item;
+//        hand-type item; when several chairs win on one discard the discarder pays each of them;
 //   kongs: a concealed kong takes 2 from each other chair, a kong added to a peng 1 from each
 //        other chair, a kong of a discard 3 from the discarder; kongs count in a drawn round too;
 //   pao (Qelaro rules): on each win payment the first row moves the sum of both chairs' first
 //        values; the second row does the same on win payments with wins on a discard allowed,
 //        and on kong payments in the self-draw mode ("杠跑").
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "server/game/TableRule.h"
@@ -35,7 +35,7 @@ struct WinRecord {
 
 struct ScoreInput {
     TableRule rule;
-    std::optional<WinRecord> win;
+    std::vector<WinRecord> wins;  // none in a drawn round
     std::vector<KongRecord> kongs;
     std::array<uint8_t, 4> firstPao{};
     std::array<uint8_t, 4> secondPao{};

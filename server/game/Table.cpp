@@ -138,6 +138,12 @@ void Table::setOnline(uint16_t chair, bool online) {
         return;
     }
     online_[chair] = online;
+    if (online) {
+        trustee_[chair] = false;
+    }
+    if (round_) {
+        round_->setAway(chair, !online);
+    }
     if (vote_ && vote_->waitsFor(chair)) {
         vote_->setOnline(chair, online);
         emitVote();
@@ -193,6 +199,11 @@ void Table::startRound() {
     setup.banker = banker_;
     setup.wall = wall_->wallForRound(setup.roundIndex, random_);
     setup.claimTimeoutMs = config_.claimTimeoutMs;
+    setup.turnTimeoutMs = config_.turnTimeoutMs;
+    for (uint16_t chair = 0; chair < kChairs; ++chair) {
+        setup.away[chair] = !online_[chair];
+    }
+    setup.trustee = trustee_;
     round_ = std::make_unique<Round>(std::move(setup), clock_, random_, events_);
     roundSettled_ = false;
     phase_ = TablePhase::Playing;
@@ -206,6 +217,8 @@ void Table::afterRoundAction() {
     roundSettled_ = true;
     const RoundOutcome& outcome = round_->outcome();
     ++played_;
+    trustee_ = round_->trustee();
+    roundEndedAt_ = clock_.nowMs();
     for (uint16_t chair = 0; chair < kChairs; ++chair) {
         const UserTotal& add = outcome.stats[chair];
         UserTotal& total = totals_[chair];
@@ -341,6 +354,17 @@ ActionResult Table::quickChat(uint16_t chair, uint8_t index) {
     return checked("quick chat", chair, result);
 }
 
+ActionResult Table::textChat(uint16_t chair, const std::string& text) {
+    ActionResult result = seatedChair(chair);
+    if (result.ok() && (text.empty() || text.find('\0') != std::string::npos)) {
+        result = refuse(ActionError::BadValue, "empty chat line");
+    }
+    if (result.ok()) {
+        emit(seatedMask(), UserChat{seats_[chair]->userId, text});
+    }
+    return checked("chat", chair, result);
+}
+
 ActionResult Table::voiceChat(uint16_t chair, const std::string& voiceFile) {
     ActionResult result = seatedChair(chair);
     if (result.ok() && (voiceFile.empty() || voiceFile.size() > kMaxVoiceFile ||
@@ -353,12 +377,38 @@ ActionResult Table::voiceChat(uint16_t chair, const std::string& voiceFile) {
     return checked("voice chat", chair, result);
 }
 
+bool Table::trustee(uint16_t chair) const {
+    if (chair >= kChairs) {
+        return false;
+    }
+    return phase_ == TablePhase::Playing && round_ ? round_->trustee()[chair] : trustee_[chair];
+}
+
+std::optional<int64_t> Table::awayReadyAt(uint16_t chair) const {
+    if (phase_ != TablePhase::BetweenRounds || vote_ || ready_[chair] || online_[chair] ||
+        std::none_of(online_.begin(), online_.end(), [](bool online) { return online; })) {
+        return std::nullopt;  // also when nobody is left to play for
+    }
+    return taskRunsOutAt(roundEndedAt_, trustee_[chair], config_.turnTimeoutMs);
+}
+
+void Table::readyForAway(int64_t now) {
+    for (uint16_t chair = 0; chair < kChairs; ++chair) {
+        std::optional<int64_t> due = awayReadyAt(chair);
+        if (due && now >= *due) {
+            trustee_[chair] = true;
+            ready(chair);
+        }
+    }
+}
+
 void Table::poll() {
     int64_t now = clock_.nowMs();
     if (phase_ == TablePhase::Playing && round_) {
         round_->poll();
         afterRoundAction();
     }
+    readyForAway(now);
     if (vote_) {
         vote_->poll(now);
         if (vote_->outcome() == VoteOutcome::Passed) {
@@ -373,13 +423,12 @@ void Table::poll() {
 
 std::optional<int64_t> Table::nextDeadlineMs() const {
     std::optional<int64_t> next;
-    auto consider = [&next](std::optional<int64_t> at) {
-        if (at && (!next || *at < *next)) {
-            next = at;
-        }
-    };
+    auto consider = [&next](std::optional<int64_t> at) { keepEarliest(next, at); };
     if (phase_ == TablePhase::Playing && round_) {
         consider(round_->deadlineMs());
+    }
+    for (uint16_t chair = 0; chair < kChairs; ++chair) {
+        consider(awayReadyAt(chair));
     }
     if (vote_) {
         consider(vote_->deadlineMs());

@@ -1,6 +1,7 @@
 #pragma once
 // One private table of four seats through a whole match: seating before the first round, ready
-// checks, rounds, running totals, the dismiss vote, chat, and closing. The host (the game server's
+// checks, rounds, running totals, the dismiss vote, chat, trustee play for players who are away,
+// and closing. The host (the game server's
 // session layer) feeds it the seats' actions, polls it when nextDeadlineMs() is due, and delivers
 // the events it takes out; nothing here does I/O.
 #include <array>
@@ -27,6 +28,9 @@ struct TableConfig {
     TableRule rule;
     uint64_t seed = 1;
     int64_t claimTimeoutMs = 15000;
+    // How long an own turn, a pao choice, or (for a player who is away) the next round waits
+    // before the table acts for the chair; negative: for ever.
+    int64_t turnTimeoutMs = -1;
     int64_t dismissVoteMs = 300000;
     // After the match result, the table closes when every seat has left or after this long.
     int64_t closeDelayMs = 120000;
@@ -56,6 +60,8 @@ public:
     ActionResult leave(uint16_t chair);
     // The owner closes the table before the first round (no room card is charged then).
     ActionResult dissolve(uint16_t chair);
+    // A chair whose player is away and lets a task run out is played for (trustee) at once from
+    // then on; coming back online hands the chair back.
     void setOnline(uint16_t chair, bool online);
     // Closes the table at once with the text (for the host: e.g. the owner cannot pay the room).
     void close(const std::string& text);
@@ -68,6 +74,8 @@ public:
     ActionResult requestDismiss(uint16_t chair);
     ActionResult voteDismiss(uint16_t chair, bool agree);
     ActionResult quickChat(uint16_t chair, uint8_t index);
+    // A typed chat line (UTF-8), relayed to every seat with the sender's user id.
+    ActionResult textChat(uint16_t chair, const std::string& text);
     ActionResult voiceChat(uint16_t chair, const std::string& voiceFile);
 
     // Applies every time-out that is due.
@@ -84,6 +92,9 @@ public:
     bool matchBegun() const { return matchBegun_; }
     bool voteOpen() const { return vote_.has_value(); }
     const std::array<UserTotal, 4>& totals() const { return totals_; }
+    bool online(uint16_t chair) const { return chair < kChairs && online_[chair]; }
+    // Chairs the table plays for until their player returns.
+    bool trustee(uint16_t chair) const;
     // Who is ready for the next round (and, before the first, to start).
     const std::array<uint8_t, 4>& readyFlags() const { return ready_; }
     // The state of the dismiss vote under way, for a seat that (re)enters the table.
@@ -100,6 +111,9 @@ private:
     ActionResult inRound(const char* action, uint16_t chair, Call call);
     void startRound();
     void afterRoundAction();
+    // Readies the chairs of absent players whose wait between rounds ran out.
+    void readyForAway(int64_t now);
+    std::optional<int64_t> awayReadyAt(uint16_t chair) const;
     void endMatch(bool dismissed);
     void closeWith(const std::string& text);
     void emit(ChairMask to, EventBody body) { events_.push_back(Event{to, std::move(body)}); }
@@ -117,6 +131,8 @@ private:
     TablePhase phase_ = TablePhase::Waiting;
     std::array<std::optional<SeatInfo>, 4> seats_;
     std::array<bool, 4> online_{true, true, true, true};
+    std::array<bool, 4> trustee_{};
+    int64_t roundEndedAt_ = 0;
     std::array<uint8_t, 4> ready_{};
     bool matchBegun_ = false;
     bool dismissed_ = false;

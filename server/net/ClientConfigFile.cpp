@@ -1,29 +1,12 @@
 #include "server/net/ClientConfigFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "app/XmlText.h"
+#include "engine/system/AtomicFile.h"
+
 namespace server::net {
-
-namespace {
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string clientConfigXml(const ClientConfigValues& values) {
     const std::string web = "http://" + values.host + ":" + std::to_string(values.webPort);
@@ -51,31 +34,14 @@ std::string clientConfigXml(const ClientConfigValues& values) {
     };
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<GameCfg>\n";
     for (const auto& [name, value] : elements) {
-        xml += "  <" + std::string(name) + ">" + escaped(value) + "</" + name + ">\n";
+        xml += "  <" + std::string(name) + ">" + xmlEscaped(value) + "</" + name + ">\n";
     }
     xml += "</GameCfg>\n";
     return xml;
 }
 
 bool writeClientConfig(const std::string& path, const ClientConfigValues& values, std::string* error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << clientConfigXml(values);
-        out.flush();
-        if (!out) {
-            if (error) *error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code code;
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        if (error) *error = "cannot rename " + temporary + ": " + code.message();
-        std::filesystem::remove(temporary, code);
-        return false;
-    }
-    return true;
+    return engine::writeFileAtomically(path, clientConfigXml(values), 0644, error);
 }
 
 }  // namespace server::net

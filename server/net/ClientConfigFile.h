@@ -14,7 +14,7 @@ struct ClientConfigValues {
 
 std::string clientConfigXml(const ClientConfigValues& values);
 
-// Writes the file whole (a temporary file renamed over it); false with the reason when it fails.
+// Writes the file atomically (engine/system/AtomicFile); false with the reason when it fails.
 bool writeClientConfig(const std::string& path, const ClientConfigValues& values, std::string* error);
 
 }  // namespace server::net

@@ -229,6 +229,8 @@ std::optional<WirePacket> gameEventPacket(const game::EventBody& body) {
                 return std::nullopt;
             } else if constexpr (std::is_same_v<T, g::TableMessage>) {
                 return tableMessagePacket(event.wMessageType, event.text);
+            } else if constexpr (std::is_same_v<T, g::UserChat>) {
+                return userChatPacket(event.dwSendUserID, event.text);
             } else {
                 return encode(event);
             }

@@ -30,6 +30,11 @@ const char* const kTextNoCards = "房卡不足，无法创建房间";
 const char* const kTextStoreFailed = "创建房间失败，请稍后再试";
 const char* const kTextInOtherRoom = "您还在其他房间中";
 const char* const kTextStopping = "服务器维护，房间已关闭";
+const char* const kTextJoinByNumber = "请输入房间号加入房间";
+// A non-zero sit-failure code sends a client at a private table back after the text; code 0 only
+// shows it.
+constexpr uint8_t kSitRefusedLeave = 1;
+constexpr uint8_t kSitRefusedShow = 0;
 
 game::TableRule ruleOf(const CMD_GF_CreateTable_QE& wire) {
     game::TableRule rule;
@@ -153,6 +158,12 @@ void GameServer::onCommand(Peer& peer, const ::net::ServerCommand& command) {
         createTable(peer, session, command);
     } else if (main == MDM_GF_PRIVATE && sub == SUB_GF_JOIN_TABLE) {
         joinTable(peer, session, command);
+    } else if (main == MDM_GR_USER && sub == SUB_GR_USER_SIT_REQ) {
+        // Tables here are private: a seated user gets its seat confirmed, anyone else is told how
+        // to join.
+        if (!resendSeat(peer, userId)) {
+            peer.send(sitFailedPacket(kSitRefusedShow, kTextJoinByNumber));
+        }
     } else if (main == MDM_GR_USER && (sub == SUB_GR_USER_STANDUP_REQ || sub == SUB_GR_USER_LEFT_GAME_REQ)) {
         if (TableHost* host = tableOf(userId)) {
             host->leave(userId);
@@ -302,7 +313,7 @@ void GameServer::createTable(Peer& peer, Session& session, const ::net::ServerCo
     ENGINE_LOG_INFO("game server %u: user %u created room %u", static_cast<unsigned>(serverId()), account.userId,
                     room->roomNumber);
     if (std::optional<std::string> refused = host->seatClient(*fresh, peer)) {
-        refuseEntry(peer, *refused);
+        peer.send(sitFailedPacket(kSitRefusedLeave, *refused));
         return;
     }
     if (robots > 0) {
@@ -336,8 +347,9 @@ void GameServer::joinTable(Peer& peer, Session& session, const ::net::ServerComm
     std::optional<store::Account> fresh = store_.accounts().findById(account.userId);
     userRooms_[account.userId] = request.dwTableID;
     if (std::optional<std::string> refused = host->seatClient(fresh ? *fresh : account, peer)) {
+        // The table is there but has no seat for this user (full, or the match has begun).
         userRooms_.erase(account.userId);
-        refuseEntry(peer, *refused);
+        peer.send(sitFailedPacket(kSitRefusedLeave, *refused));
     }
 }
 

@@ -14,11 +14,18 @@ namespace {
 
 using namespace protocol::room;
 
+// Writes the text into the field in GBK; returns the bytes it takes with its terminator, which
+// travels too (the client drops the last byte it receives).
+template <size_t N>
+size_t gbkTextWithTerminator(const std::string& text, char (&field)[N]) {
+    protocol::utf8ToGbkField(text, field);
+    return std::strlen(field) + 1;
+}
+
 WirePacket messagePacket(uint16_t main, uint16_t sub, uint16_t type, const std::string& text) {
     auto record = protocol::zeroedRecord<_CMD_GR_Message>();
     record.wMessageType = type;
-    protocol::utf8ToGbkField(text, record.szContent);
-    const size_t length = std::strlen(record.szContent) + 1;  // the terminator travels too
+    const size_t length = gbkTextWithTerminator(text, record.szContent);
     record.wMessageLength = static_cast<uint16_t>(length);
     return packetOf(main, sub, record, offsetof(_CMD_GR_Message, szContent) + length);
 }
@@ -37,6 +44,7 @@ WirePacket userComePacket(const RoomUser& user) {
     r.wChairID = user.chairId;
     r.cbUserStatus = user.status;
     r.lGameGold = user.gold;
+    r.lScoreData[0] = user.matchTotal;
     return packetOf(MDM_GR_USER, SUB_GR_USER_COME, r);
 }
 
@@ -49,11 +57,27 @@ WirePacket seatStatePacket(uint32_t userId, uint16_t tableId, uint16_t chairId, 
     return packetOf(MDM_GR_USER, SUB_GR_USER_STATUS, r);
 }
 
-WirePacket userScorePacket(uint32_t userId, int32_t gold) {
+WirePacket userScorePacket(uint32_t userId, int32_t gold, int32_t matchTotal) {
     auto r = protocol::zeroedRecord<CMD_GR_UserScoreInfo>();
     r.dwUserID = userId;
     r.lGameGold = gold;
+    r.lScoreData[0] = matchTotal;
     return packetOf(MDM_GR_USER, SUB_GR_USER_SCORE, r);
+}
+
+WirePacket sitFailedPacket(uint8_t code, const std::string& text) {
+    auto r = protocol::zeroedRecord<_CMD_GR_SitFailed>();
+    protocol::utf8ToGbkField(text, r.szDescribeString);
+    r.cbFailureCode = code;
+    return packetOf(MDM_GR_USER, SUB_GR_SIT_FAILED, r);
+}
+
+WirePacket userChatPacket(uint32_t senderUserId, const std::string& text) {
+    auto r = protocol::zeroedRecord<_CMD_GF_UserChat>();
+    r.dwSendUserID = senderUserId;
+    const size_t length = gbkTextWithTerminator(text, r.szChatMessage);
+    r.wChatLength = static_cast<uint16_t>(length);
+    return packetOf(MDM_GF_FRAME, SUB_GF_USER_CHAT, r, offsetof(_CMD_GF_UserChat, szChatMessage) + length);
 }
 
 WirePacket userPropsPacket(uint32_t userId, int64_t roomCards) {
@@ -66,9 +90,7 @@ WirePacket userPropsPacket(uint32_t userId, int64_t roomCards) {
 WirePacket roomLogonFailurePacket(int32_t code, const std::string& text) {
     auto r = protocol::zeroedRecord<CMD_GR_LogonFailure>();
     r.lErrorCode = code;
-    protocol::utf8ToGbkField(text, r.szDescribeString);
-    // The client drops the last byte it receives: the terminator goes with the text.
-    const size_t length = std::strlen(r.szDescribeString) + 1;
+    const size_t length = gbkTextWithTerminator(text, r.szDescribeString);
     return packetOf(MDM_GR_LOGON, SUB_GR_LOGON_FAILURE, r, offsetof(CMD_GR_LogonFailure, szDescribeString) + length);
 }
 

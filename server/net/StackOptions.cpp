@@ -11,9 +11,10 @@ const char* const kStackUsage =
     "usage: tavuan-server --data DIR [--host 127.0.0.1] [--login-port N] [--game-servers K]\n"
     "                     [--game-port N] [--web-port N] [--seed S] [--write-client-config FILE] [--wall FILE]\n"
     "                     [--features recharge,redpackets,share,voice|none] [--robot-wait-ms N]\n"
-    "                     [--claim-timeout-ms N] [--vote-seconds N] [--close-delay-ms N]\n"
-    "                     [--room-cards N] [--probe-interval-ms N]\n"
-    "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them\n";
+    "                     [--claim-timeout-ms N] [--turn-timeout-ms N] [--robot-think-ms N]\n"
+    "                     [--vote-seconds N] [--close-delay-ms N] [--room-cards N] [--probe-interval-ms N]\n"
+    "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them;\n"
+    "  --turn-timeout-ms -1 lets a turn wait for ever\n";
 
 namespace {
 
@@ -99,6 +100,12 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
         } else if (name == "--claim-timeout-ms") {
             if (!integer(1, 3600000)) return bad;
             options.table.claimTimeoutMs = number;
+        } else if (name == "--turn-timeout-ms") {
+            if (!integer(-1, 3600000) || number == 0) return bad;
+            options.table.turnTimeoutMs = number;
+        } else if (name == "--robot-think-ms") {
+            if (!integer(0, 60000)) return bad;
+            options.table.robotThinkMs = number;
         } else if (name == "--vote-seconds") {
             if (!integer(1, 3600)) return bad;
             options.table.dismissVoteMs = number * 1000;

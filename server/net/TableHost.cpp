@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "net/protocol/records/Commands.h"
 #include "net/protocol/records/RoomClientRecords.h"
+#include "net/protocol/records/RoomServerRecords.h"
 #include "net/protocol/records/WireRecord.h"
 #include "net/protocol/records/WireText.h"
 #include "server/net/GameRecords.h"
@@ -29,10 +30,30 @@ game::TableConfig tableConfig(const TableSettings& settings, const TableHost::Se
     config.rule = setup.rule;
     config.seed = setup.seed;
     config.claimTimeoutMs = settings.claimTimeoutMs;
+    config.turnTimeoutMs = settings.turnTimeoutMs;
     config.dismissVoteMs = settings.dismissVoteMs;
     config.closeDelayMs = settings.closeDelayMs;
     config.wall = settings.wall;
     return config;
+}
+
+// The text of a chat line as a client sends it (the record the server relays): the length word
+// must match the payload, the text must be GBK.
+std::optional<std::string> chatText(const std::vector<uint8_t>& payload) {
+    constexpr size_t header = offsetof(_CMD_GF_UserChat, szChatMessage);
+    if (payload.size() <= header || payload.size() > sizeof(_CMD_GF_UserChat)) {
+        return std::nullopt;
+    }
+    auto record = protocol::readRecord<_CMD_GF_UserChat>(payload.data(), payload.size());
+    if (record.wChatLength != payload.size() - header) {
+        return std::nullopt;
+    }
+    std::string bytes = protocol::fieldBytes(record.szChatMessage, record.wChatLength);
+    std::string text;
+    if (!protocol::convertGbkToUtf8(bytes.data(), bytes.size(), text)) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 template <typename Record>
@@ -54,7 +75,7 @@ TableHost::TableHost(asio::io_context& io, const game::GameClock& clock, store::
       setup_(std::move(setup)),
       onClosed_(std::move(onClosed)),
       table_(tableConfig(settings_, setup_), clock_),
-      robots_(setup_.seed),
+      robots_(setup_.seed, clock_, settings_.robotThinkMs),
       tableTimer_(io),
       robotTimer_(io) {}
 
@@ -103,7 +124,17 @@ RoomUser TableHost::roomUser(uint16_t chair) const {
     user.tableId = setup_.tableId;
     user.chairId = chair;
     user.status = statusOf(chair);
+    user.matchTotal = table_.totals()[chair].lTotalScore;
     return user;
+}
+
+void TableHost::broadcastScores() {
+    for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
+        if (seats_[chair]) {
+            const RoomUser user = roomUser(chair);
+            broadcast(userScorePacket(user.userId, user.gold, user.matchTotal));
+        }
+    }
 }
 
 game::TableUserInfo TableHost::tableInfo() const {
@@ -313,6 +344,12 @@ void TableHost::handleCommand(uint32_t userId, const ::net::ServerCommand& comma
             enterScene(userId);
         } else if (sub == SUB_GF_USER_READY) {
             act("ready", chair, table_.ready(chair));
+        } else if (sub == SUB_GF_USER_CHAT) {
+            if (std::optional<std::string> text = chatText(command.payload)) {
+                act("chat", chair, table_.textChat(chair, *text));
+            } else {
+                malformed();
+            }
         }
     } else if (main == MDM_GF_GAME) {
         switch (sub) {
@@ -413,6 +450,7 @@ void TableHost::pump() {
 
 void TableHost::armTableTimer() {
     std::optional<int64_t> deadline = table_.nextDeadlineMs();
+    game::keepEarliest(deadline, robots_.nextMoveMs());
     if (!deadline || closed()) {
         tableTimer_.cancel();
         return;
@@ -489,6 +527,7 @@ void TableHost::hostEvent(const game::EventBody& body) {
     if (std::holds_alternative<g::MatchBegun>(body)) {
         onMatchBegun();
     } else if (const auto* round = std::get_if<g::RoundFinished>(&body)) {
+        broadcastScores();  // the seats' user records follow the round's scores
         if (!matchId_) {
             return;
         }

@@ -80,6 +80,8 @@ private:
     void sendTo(uint16_t chair, const WirePacket& packet);
     void broadcast(const WirePacket& packet, std::optional<uint16_t> except = std::nullopt);
     void broadcastStatus(uint16_t chair);
+    // 2/102 of every seated user to every seat, after a round changed the totals.
+    void broadcastScores();
     uint8_t statusOf(uint16_t chair) const;
     void seatRobot(uint16_t chair, int robotNumber);
     void armTableTimer();

@@ -9,6 +9,11 @@ namespace server::net {
 
 struct TableSettings {
     int64_t claimTimeoutMs = 15000;
+    // An own turn or pao choice waits this long before the table plays for the chair (a player who
+    // is away and runs out is played for at once until back); negative: for ever.
+    int64_t turnTimeoutMs = 30000;
+    // How long a robot takes for each game move, so that a person can follow (0: at once).
+    int64_t robotThinkMs = 0;
     int64_t dismissVoteMs = 300000;
     int64_t closeDelayMs = 120000;
     // Empty seats of a waiting table are filled with robots this long after it was created or a

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "app/XmlText.h"
+
 namespace server::web {
 
 namespace {
@@ -146,28 +148,6 @@ std::optional<SoapRequest> parseSoapRequest(std::string_view body, SoapParseErro
         return std::nullopt;
     }
     return request;
-}
-
-std::string xmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            // A raw carriage return would be read back as a line feed.
-            case '\r': out += "&#13;"; break;
-            default:
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') {
-                    out += c;
-                }
-                break;
-        }
-    }
-    return out;
 }
 
 namespace {

@@ -37,8 +37,5 @@ std::string soapResponse(const std::string& method, const std::string& ns, const
 // faultcode is "soap:Client" (the request is at fault), "soap:Server" or "soap:VersionMismatch".
 std::string soapFault(const std::string& faultCode, const std::string& faultText);
 
-// Text with the XML special characters (and carriage returns) written as references, so that a
-// reader gets the same text back; control characters XML 1.0 cannot carry are dropped.
-std::string xmlEscaped(std::string_view text);
 
 }  // namespace server::web

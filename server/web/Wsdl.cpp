@@ -1,5 +1,7 @@
 #include "server/web/Wsdl.h"
 
+#include "app/XmlText.h"
+
 namespace server::web {
 
 namespace {

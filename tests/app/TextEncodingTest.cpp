@@ -11,6 +11,8 @@ namespace {
 // GBK bytes of a few texts, as the servers send them.
 const std::string kGbkMaJiang = "\xC2\xE9\xBD\xAB";  // 麻将
 const std::string kGbkZhongWen = "\xD6\xD0\xCE\xC4";  // 中文
+// Characters of names that GBK has and GB2312 does not (the last one's second byte is below 0xA1).
+const std::string kGbkBeyondGb2312 = "\x86\xB4\x88\xD2\xE9\x46";  // 喆堃镕
 
 struct ConversionCase {
     const char* name;
@@ -36,7 +38,9 @@ TEST(TextEncoding, ConversionsBetweenGbkAndUtf8) {
         {"output too small", true, kGbkZhongWen, 4, 4, false, std::string("中", 3) + '\0'},
         {"byte sequence outside the set keeps the head", true, "A\xFF\xFF", 3, 8, false, padded("A", 8)},
         {"utf-8 to gbk", false, "麻将", 6, 16, true, padded(kGbkMaJiang, 16)},
-        {"character outside gb2312", false, "a\xF0\x9F\x98\x80", 5, 16, false, padded("a", 16)},
+        {"gbk beyond gb2312", true, kGbkBeyondGb2312 + "x", 7, 16, true, padded("喆堃镕x", 16)},
+        {"utf-8 beyond gb2312 to gbk", false, "喆堃镕", 9, 16, true, padded(kGbkBeyondGb2312, 16)},
+        {"character outside gbk", false, "a\xF0\x9F\x98\x80", 5, 16, false, padded("a", 16)},
         {"empty source", true, "", 0, 4, true, padded("", 4)},
     };
     for (const auto& c : cases) {

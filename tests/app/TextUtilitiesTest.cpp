@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <ctime>
 #include <regex>
@@ -10,10 +11,36 @@
 #include "app/StringUtil.h"
 #include "app/SysTime.h"
 #include "app/Utf8Text.h"
+#include "app/XmlText.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
+
+TEST(XmlText, EscapesMarkupAndKeepsWhatXmlCanCarry) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain 123", "plain 123"},
+        {"&", "&amp;"},
+        {"<tag>", "&lt;tag&gt;"},
+        {"\"'", "&quot;&apos;"},
+        {"&amp;", "&amp;amp;"},
+        {"汉字&", "汉字&amp;"},
+        {"a\r\nb\tc", "a&#13;\nb\tc"},
+        {std::string("x\x01\x1fy\0z", 7), "xyz"},  // XML 1.0 has no way to write these
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(xmlEscaped(in), out) << in;
+}
+
+TEST(XmlText, AnXmlReaderGetsTheSameTextBack) {
+    for (const std::string text : {"a & b < c > d", "\"quoted\" 'single'", "line\r\nnext\rlast", "喆 堃 镕"}) {
+        const std::string xml = "<r a=\"" + xmlEscaped(text) + "\">" + xmlEscaped(text) + "</r>";
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS) << xml;
+        EXPECT_STREQ(doc.RootElement()->GetText(), text.c_str());
+        EXPECT_STREQ(doc.RootElement()->Attribute("a"), text.c_str());
+    }
+}
 
 TEST(Utf8Text, SubTextForBudget) {
     struct Case {

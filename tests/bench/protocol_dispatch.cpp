@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "net/protocol/room/RoomClientResponse.h"
-// The benchmarks link only the shared test support, so the recording receivers come in as source.
-#include "tests/net_protocol/RecordingReceivers.cpp"
+#include "tests/net_protocol/RecordingReceivers.h"
 
 namespace {
 

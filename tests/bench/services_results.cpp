@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/XmlText.h"
 #include "replay/ReplayRecord.h"
 #include "replay/ReplayTextParser.h"
 #include "services/MallNetResultParser.h"
@@ -26,7 +27,7 @@ std::string matchListResponse(int matches) {
     json += "]}";
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
            "<soap:Body><GetRecordQERoomGameListResponse xmlns=\"http://tavuan.local/\"><GetRecordQERoomGameListResult>" +
-           MallSoapHelper::escapeXml(json) +
+           xmlEscaped(json) +
            "</GetRecordQERoomGameListResult></GetRecordQERoomGameListResponse></soap:Body></soap:Envelope>";
 }
 

@@ -9,8 +9,7 @@
 #include "net/protocol/records/Commands.h"
 #include "net/protocol/records/SizeRules.h"
 #include "net/protocol/room/RoomClientResponse.h"
-// The fuzzers link only the shared test support, so the recording receivers come in as source.
-#include "tests/net_protocol/RecordingReceivers.cpp"
+#include "tests/net_protocol/RecordingReceivers.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/XmlText.h"
 #include "engine/core/Log.h"
 #include "server/store/Store.h"
 #include "server/web/ServiceContext.h"
@@ -80,7 +81,7 @@ std::string envelopeFor(const server::web::MethodSpec& method, const std::vector
                       method.name + ">";
     for (size_t i = 0; i < method.params.size(); ++i) {
         std::string value = i < values.size() ? substituted(values[i], w) : std::string();
-        out += std::string("<") + method.params[i] + ">" + server::web::xmlEscaped(value) + "</" + method.params[i] + ">";
+        out += std::string("<") + method.params[i] + ">" + xmlEscaped(value) + "</" + method.params[i] + ">";
     }
     return out + "</" + method.name + "></soap:Body></soap:Envelope>";
 }

@@ -63,7 +63,8 @@ public:
     }
     void OperateNotifyEvent(GameOperateNotify* notify) override {
         Released r(notify);
-        if (!notify->getIsForMe()) return;
+        // Every notice is addressed to the chair it is offered to; the for-me flag only says whether
+        // the offer is on the chair's own tiles.
         request_.OnCardOperate(notify->getOperateNotifyCard(), (notify->wActionMask & WIK_CHI_HU) ? WIK_CHI_HU : 0);
     }
     void WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) override {
@@ -97,7 +98,10 @@ public:
     void GameSceneOfStatusChip(GameStatusChip* status) override { Released r(status); }
     void GameSceneOfStatusPlay(GameStatusPlay* status) override { Released r(status); }
     void GameSceneOfStatusGameEnd(GameStatusEnd* status) override { Released r(status); }
-    void OnChatCallback(GameUserChat* chat) override { Released r(chat); }
+    void OnChatCallback(GameUserChat* chat) override {
+        Released r(chat);
+        chats.emplace_back(chat->dwSendUserID, chat->szChatMessage);
+    }
     void UserExitTable(uint16_t) override {}
     void UserStatueUpdate(uint16_t, uint8_t) override {}
     void OnEnterForegroundGameEnd() override {}
@@ -108,6 +112,7 @@ public:
     int discardsSeen = 0;
     int roundsEnded = 0;
     int roundSums = 0;  // rounds whose scores did not add up to zero
+    std::vector<std::pair<uint32_t, std::string>> chats;  // sender and text
     CMD_S_TableUserInfo lastInfo = protocol::zeroedRecord<CMD_S_TableUserInfo>();
 
 private:
@@ -144,43 +149,75 @@ private:
 class Session : public RoomSession {
 public:
     int GetGameMode() const override { return 1; }
-    int GetGameEnterMode() const override { return 0; }
+    int GetGameEnterMode() const override { return joinRoom != 0 ? 1 : 0; }
     void SetGameEnterMode(int) override {}
-    uint32_t getJoinGameTableId() const override { return 0; }
+    uint32_t getJoinGameTableId() const override { return joinRoom; }
     uint32_t getCurRoomID() const override { return 0; }
     CMD_GF_CreateTable_QE GetCreateTableRule() const override { return {0, 4, 0, 0, 0, 0, 0, 0}; }
     void setReadyForMWSDK(int) override {}
+
+    uint32_t joinRoom = 0;  // 0: create a table
+};
+
+// The client's game-server stack for one account, logged on to the stack's game server; frames
+// are stepped by hand.
+class ClientStack {
+public:
+    ClientStack(nettest::TestStack& server, const server::store::IssuedAccount& account, uint32_t joinRoom = 0) {
+        engine::Director::getInstance()->reset();
+        GlobalUserData* local = AppData::GetInstance()->getUserData();
+        local->dwUserID = account.account.userId;
+        std::strncpy(local->szPassword, account.secret.c_str(), sizeof local->szPassword - 1);
+        local->wTableID = 0xFFFF;
+        local->wChairID = 0xFFFF;
+        std::fill(std::begin(local->lScoreData), std::end(local->lScoreData), 0);
+        session.joinRoom = joinRoom;
+        request = RoomClientRequest::createWithNoAutoRelease();
+        screens = std::make_unique<Screens>(*request);
+        ReceiverRegistry::instance().setScreens(screens.get());
+        ReceiverRegistry::instance().setSession(&session);
+        room = RoomControl::createWithNoAutoRelease(request);
+        request->setRoomIP("127.0.0.1", server.gamePort());
+        request->connectRoomServer();
+        request->SendLogonPacket();
+    }
+    ~ClientStack() {
+        request->ReleaseSocket();
+        room->release();
+        screens->table.reset();
+        ReceiverRegistry::instance().clearScreens(screens.get());
+        ReceiverRegistry::instance().clearSession(&session);
+        request->release();
+        engine::Director::getInstance()->reset();
+    }
+
+    // Client frames of 0.05 s, each draining what arrived, until done holds; bounded.
+    void stepUntil(const std::function<bool()>& done, int frames = 6000) {
+        for (int frame = 0; frame < frames && !done(); ++frame) {
+            engine::Director::getInstance()->step(0.05);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    GlobalUserData* local() const { return AppData::GetInstance()->getUserData(); }
+
+    Session session;
+    RoomClientRequest* request = nullptr;
+    std::unique_ptr<Screens> screens;
+    RoomControl* room = nullptr;
 };
 
 TEST(ServerClientStack, TheClientsRoomLayerCreatesATableAndPlaysAWholeMatchWithRobots) {
     nettest::TestStack server([](server::net::StackOptions& o) { o.table.robotFillAfterMs = 100; });
     auto account = server.guest();
-    engine::Director::getInstance()->reset();
-    GlobalUserData* local = AppData::GetInstance()->getUserData();
-    local->dwUserID = account.account.userId;
-    std::strncpy(local->szPassword, account.secret.c_str(), sizeof local->szPassword - 1);
-    local->wTableID = 0xFFFF;
-    local->wChairID = 0xFFFF;
-
-    RoomClientRequest* request = RoomClientRequest::createWithNoAutoRelease();
-    Screens screens(*request);
-    Session session;
-    ReceiverRegistry::instance().setScreens(&screens);
-    ReceiverRegistry::instance().setSession(&session);
-    RoomControl* room = RoomControl::createWithNoAutoRelease(request);
-
-    request->setRoomIP("127.0.0.1", server.gamePort());
-    request->connectRoomServer();
-    request->SendLogonPacket();
-    // Client frames of 0.05 s, each draining what arrived; bounded.
-    for (int frame = 0; frame < 6000; ++frame) {
-        if (screens.table && screens.table->roundsEnded >= 4) break;
-        engine::Director::getInstance()->step(0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(screens.table) << "the room layer never entered a table";
-    const PlayingTable& table = *screens.table;
-    EXPECT_TRUE(request->getIsConnect());
+    ClientStack client(server, account);
+    client.stepUntil([&] { return client.screens->table && client.screens->table->roundsEnded >= 4; });
+    ASSERT_TRUE(client.screens->table) << "the room layer never entered a table";
+    const PlayingTable& table = *client.screens->table;
+    // The score updates follow the last round result.
+    const int32_t total = table.lastInfo.UserTotal[table.chair()].lTotalScore;
+    client.stepUntil([&] { return client.local()->lScoreData[0] == total; }, 40);
+    EXPECT_TRUE(client.request->getIsConnect());
     EXPECT_EQ(table.freeScenes, 1);
     EXPECT_EQ(table.seatsShown, 3);  // the three robots joined the table
     EXPECT_EQ(table.roundsEnded, 4);
@@ -188,16 +225,51 @@ TEST(ServerClientStack, TheClientsRoomLayerCreatesATableAndPlaysAWholeMatchWithR
     EXPECT_GT(table.discardsSeen, 0);
     EXPECT_EQ(table.lastInfo.wPlayedCount, 4);
     EXPECT_EQ(table.lastInfo.dwOwnerUserID, account.account.userId);
-    EXPECT_NE(local->wTableID, 0xFFFF);
-    EXPECT_TRUE(screens.prompts.empty());
+    EXPECT_NE(client.local()->wTableID, 0xFFFF);
+    EXPECT_EQ(client.local()->lScoreData[0], total) << "the room layer took the server's score update";
+    EXPECT_TRUE(client.screens->prompts.empty());
+}
 
-    request->ReleaseSocket();
-    room->release();
-    screens.table.reset();
-    ReceiverRegistry::instance().clearScreens(&screens);
-    ReceiverRegistry::instance().clearSession(&session);
-    request->release();
-    engine::Director::getInstance()->reset();
+TEST(ServerClientStack, AJoinToAFullTableShowsTheServersReasonAndLeaves) {
+    nettest::TestStack server;
+    auto owner = server.guest();
+    nettest::TestClient host(server.gamePort());
+    ASSERT_TRUE(nettest::logOnGame(host, owner));
+    nettest::createTable(host, nettest::ruleRecord(0, 4, 0), 3);
+    auto info = nettest::enterTable(host);
+    ASSERT_TRUE(info);
+
+    ClientStack client(server, server.guest(), info->dwTableID);
+    client.stepUntil([&] { return !client.screens->prompts.empty(); }, 200);
+    EXPECT_EQ(client.screens->prompts, (std::vector<std::string>{"房间已满"}));
+    EXPECT_FALSE(client.screens->table) << "no table scene for a refused seat";
+    EXPECT_FALSE(client.request->getIsConnect()) << "the room layer let the connection go";
+}
+
+TEST(ServerClientStack, AChatLineFromAnotherSeatReachesTheTableUnderItsSender) {
+    nettest::TestStack server;
+    auto owner = server.guest();
+    ClientStack client(server, owner);
+    client.stepUntil([&] { return client.screens->table && client.screens->table->freeScenes > 0; }, 200);
+    ASSERT_TRUE(client.screens->table);
+    auto guest = server.guest();
+    nettest::TestClient other(server.gamePort());
+    ASSERT_TRUE(nettest::logOnGame(other, guest));
+    auto room = server.stack().call<std::optional<uint32_t>>(
+        [&] { return server.stack().gameServer(0).roomOfUser(owner.account.userId); });
+    ASSERT_TRUE(room);
+    other.sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE, protocol::makeJoinTable(*room));
+    ASSERT_TRUE(nettest::enterTable(other));
+
+    auto record = protocol::zeroedRecord<_CMD_GF_UserChat>();
+    protocol::utf8ToGbkField("等我一下", record.szChatMessage);
+    record.wChatLength = static_cast<uint16_t>(std::strlen(record.szChatMessage) + 1);
+    other.sendRecord(MDM_GF_FRAME, SUB_GF_USER_CHAT, record, offsetof(_CMD_GF_UserChat, szChatMessage) + record.wChatLength);
+    const PlayingTable& table = *client.screens->table;
+    client.stepUntil([&] { return !table.chats.empty(); }, 200);
+    ASSERT_EQ(table.chats.size(), 1u);
+    EXPECT_EQ(table.chats[0].first, guest.account.userId);
+    EXPECT_EQ(table.chats[0].second, "等我一下");
 }
 
 }  // namespace

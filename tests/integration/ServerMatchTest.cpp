@@ -35,6 +35,7 @@ struct SeenRound {
     std::vector<unsigned> ownDraws;
     std::vector<unsigned> ownDeal;
     CMD_S_GameEnd end{};
+    bool discardOnShow = false;  // the last move was a discard, not yet drawn past or claimed
 };
 
 class ServerMatch : public ::testing::TestWithParam<Variant> {};
@@ -69,14 +70,22 @@ TEST_P(ServerMatch, ACreatorAndThreeRobotsPlayFourRoundsThatAddUpAndReplayAsSeen
             } else if (p.is(MDM_GF_GAME, SUB_S_OUT_CARD)) {
                 auto out = p.as<CMD_S_OutCard>();
                 current.discards.push_back({out.wOutCardUser, 'O', {out.cbOutCardData}});
+                current.discardOnShow = true;
             } else if (p.is(MDM_GF_GAME, SUB_S_OPERATE_RESULT)) {
                 auto result = p.as<CMD_S_OperateResult>();
                 current.melds.emplace_back(result.wOperateUser, result.cbOperateCard);
+                current.discardOnShow = false;
             } else if (p.is(MDM_GF_GAME, SUB_S_SEND_CARD)) {
+                current.discardOnShow = false;
                 auto draw = p.as<CMD_S_SendCard>();
                 if (draw.wCurrentUser == bot.chair()) current.ownDraws.push_back(draw.cbCardData);
             } else if (p.is(MDM_GF_GAME, SUB_S_GAME_END)) {
                 current.end = p.as<CMD_S_GameEnd>();
+                const CMD_S_GameEnd& end = current.end;
+                if (end.wProvideUser != 0xFFFF && !current.discardOnShow) {
+                    // A robbed kong: the replay shows its tile played out of the konger's hand.
+                    current.discards.push_back({end.wProvideUser, 'O', {end.cbHuCard}});
+                }
                 rounds.push_back(current);
                 matchOver = bot.tableInfo().wPlayedCount >= 4;
             }

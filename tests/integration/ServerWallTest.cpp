@@ -18,12 +18,9 @@ const char* const kWall =
     "09 09 09 09 01 04 07 12 15 18 22 25 28 31\n";
 
 TEST(ServerWall, AWallFileForcesAWinAtTheDealAndThenAKongOffer) {
-    testsupport::TempDir files;
-    testsupport::writeFile(files / "wall.txt", kWall);
-    TestStack server([&](server::net::StackOptions& o) { o.wallFile = (files / "wall.txt").string(); });
-    auto owner = server.guest();
-    TestClient client(server.gamePort());
-    ASSERT_TRUE(logOnGame(client, owner));
+    WallStack stack(kWall);
+    TestClient& client = stack.client();
+    const auto& owner = stack.owner();
     createTable(client, ruleRecord(1, 4, 0), 3);  // no pao stage: the deal comes at once
     WireBot bot(client, owner.account.userId);
 
@@ -51,13 +48,10 @@ TEST(ServerWall, AWallFileForcesAWinAtTheDealAndThenAKongOffer) {
 }
 
 TEST(ServerWall, TingIsDeclaredCancelledAndDeclaredAgainAndOnlyItsDiscardIsTaken) {
-    testsupport::TempDir files;
     // Discarding 36 leaves the dealer waiting on 35.
-    testsupport::writeFile(files / "wall.txt", "01 02 03 04 05 06 07 08 09 11 12 13 35 36\n");
-    TestStack server([&](server::net::StackOptions& o) { o.wallFile = (files / "wall.txt").string(); });
-    auto owner = server.guest();
-    TestClient client(server.gamePort());
-    ASSERT_TRUE(logOnGame(client, owner));
+    WallStack stack("01 02 03 04 05 06 07 08 09 11 12 13 35 36\n");
+    TestClient& client = stack.client();
+    const auto& owner = stack.owner();
     createTable(client, ruleRecord(1, 4, 0), 3);
     WireBot bot(client, owner.account.userId);
     ASSERT_TRUE(client.waitUntil([&](const Packet& p) {

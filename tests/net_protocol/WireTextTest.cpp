@@ -19,6 +19,7 @@ TEST(WireText, GbkFieldsConvertToUtf8UpToTheFirstZeroOrTheFieldEnd) {
         {"name with trailing zeros", std::string("\xD3\xCE\xBF\xCD\0\0\0\0", 8), "游客"},
         {"full field without terminator", "\xD3\xCE\xBF\xCD", "游客"},
         {"ascii stays ascii", std::string("host-1\0\0", 8), "host-1"},
+        {"name with characters beyond gb2312", std::string("\x86\xB4\x88\xD2\xE9\x46\0\0", 8), "喆堃镕"},
         {"undefined byte ends the text", std::string("AB\xFF" "CD\0", 6), "AB"},
         {"character cut by the field end", "AB\xD3", "AB"},
         {"empty field", std::string(4, '\0'), ""},

@@ -14,6 +14,15 @@ namespace gametest {
 
 using namespace server::game;
 
+// A four-round rule: city 0 Qelaro, 1 Vesho; type 0 wins on a discard, 1 self-drawn only.
+inline TableRule testRule(uint16_t city, uint16_t type) {
+    TableRule r;
+    r.wGameCity = city;
+    r.wPlayCount = 4;
+    r.wGameType = type;
+    return r;
+}
+
 // Events of one kind, with the chairs they were addressed to.
 template <typename T>
 std::vector<std::pair<ChairMask, T>> eventsOf(const Events& events) {
@@ -51,13 +60,15 @@ inline std::string wallText(const std::vector<std::vector<uint8_t>>& hands, cons
 // A table of four hand-driven seats (user ids 101-104, chair 0 the owner).
 class ScriptedTable {
 public:
-    ScriptedTable(const TableRule& rule, const std::string& wall, int64_t claimTimeoutMs = 15000) {
+    ScriptedTable(const TableRule& rule, const std::string& wall, int64_t claimTimeoutMs = 15000,
+                  int64_t turnTimeoutMs = -1) {
         TableConfig config;
         config.roomNumber = 123456;
         config.ownerUserId = 101;
         config.rule = rule;
         config.seed = 99;
         config.claimTimeoutMs = claimTimeoutMs;
+        config.turnTimeoutMs = turnTimeoutMs;
         config.dismissVoteMs = 60000;
         config.closeDelayMs = 30000;
         std::string error;
@@ -70,14 +81,14 @@ public:
     }
 
     // Seats four players, readies them and makes every pao choice (first = chair % 3, second 0).
-    void start() {
+    void start(bool choosePao = true) {
         for (uint16_t chair = 0; chair < 4; ++chair) {
             EXPECT_TRUE(table->sit(chair, SeatInfo{101u + chair, "玩家" + std::to_string(chair)}).ok());
         }
         for (uint16_t chair = 0; chair < 4; ++chair) {
             EXPECT_TRUE(table->ready(chair).ok());
         }
-        if (table->config().rule.hasPaoStage()) {
+        if (choosePao && table->config().rule.hasPaoStage()) {
             for (uint16_t chair = 0; chair < 4; ++chair) {
                 EXPECT_TRUE(table->choosePao(chair, static_cast<uint8_t>(chair % 3), 0).ok());
             }
@@ -210,25 +221,31 @@ inline ParsedReplay parseReplay(const std::string& deal, const std::string& step
     return replay;
 }
 
-// The steps of one round as the events show them, worked out without the server's recorder.
+// The steps of one round as the events show them, worked out without the server's recorder. A
+// win on a tile that was not discarded is a robbed kong: the replay shows that tile played out of
+// the konger's hand first.
 inline std::vector<ParsedStep> stepsFromEvents(const Events& round) {
     std::vector<ParsedStep> steps;
     std::array<bool, 4> tingPending{};
     std::array<std::vector<uint8_t>, 4> pengs;
+    bool discardOnShow = false;
     for (const Event& event : round) {
         if (const SendCard* send = std::get_if<SendCard>(&event.body)) {
+            discardOnShow = false;
             if (send->cbCardData != 0) {
                 steps.push_back({send->wCurrentUser, 'S', {send->cbCardData}});
             }
         } else if (const ListenCard* listen = std::get_if<ListenCard>(&event.body)) {
             tingPending[listen->wListenUser] = true;
         } else if (const OutCard* out = std::get_if<OutCard>(&event.body)) {
+            discardOnShow = true;
             if (tingPending[out->wOutCardUser]) {
                 steps.push_back({out->wOutCardUser, 'T', {}});
                 tingPending[out->wOutCardUser] = false;
             }
             steps.push_back({out->wOutCardUser, 'O', {out->cbOutCardData}});
         } else if (const OperateResult* op = std::get_if<OperateResult>(&event.body)) {
+            discardOnShow = false;
             uint16_t chair = op->wOperateUser;
             auto& own = pengs[chair];
             auto peng = std::find(own.begin(), own.end(), op->cbOperateCard);
@@ -245,10 +262,21 @@ inline std::vector<ParsedStep> stepsFromEvents(const Events& round) {
             }
             steps.push_back({chair, kind, {op->cbOperateCard}});
         } else if (const GameEnd* end = std::get_if<GameEnd>(&event.body)) {
-            if (end->wHuUser != kNoChair) {
-                unsigned provider = end->wProvideUser == kNoChair ? end->wHuUser : end->wProvideUser;
-                steps.push_back({end->wHuUser, 'H', {end->cbHuCard, provider}});
+            if (end->wHuUser == kNoChair) {
+                continue;
             }
+            unsigned provider = end->wProvideUser == kNoChair ? end->wHuUser : end->wProvideUser;
+            if (provider != end->wHuUser && !discardOnShow) {
+                steps.push_back({static_cast<int>(provider), 'O', {end->cbHuCard}});
+            }
+            ParsedStep win{end->wHuUser, 'H', {end->cbHuCard, provider}};
+            for (unsigned distance = 1; distance < 4; ++distance) {
+                unsigned chair = (provider + distance) % 4;
+                if (chair != end->wHuUser && end->dwHuKind[chair] != 0) {
+                    win.values.push_back(chair);
+                }
+            }
+            steps.push_back(win);
         }
     }
     return steps;

@@ -13,7 +13,8 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     auto problem = server::net::parseStackOptions(
         {"--data", "d", "--host", "127.0.0.2", "--login-port", "0", "--game-servers", "3", "--game-port", "9000",
          "--web-port", "0", "--seed", "42", "--write-client-config", "cfg.xml", "--wall", "w.txt", "--features",
-         "redpackets,voice", "--robot-wait-ms", "-1", "--claim-timeout-ms", "500", "--vote-seconds", "30",
+         "redpackets,voice", "--robot-wait-ms", "-1", "--claim-timeout-ms", "500", "--turn-timeout-ms", "-1",
+         "--robot-think-ms", "1000", "--vote-seconds", "30",
          "--close-delay-ms", "0", "--room-cards", "3", "--probe-interval-ms", "1000"},
         o);
     ASSERT_FALSE(problem) << *problem;
@@ -32,6 +33,8 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     EXPECT_TRUE(o.features.voiceKit);
     EXPECT_EQ(o.table.robotFillAfterMs, -1);
     EXPECT_EQ(o.table.claimTimeoutMs, 500);
+    EXPECT_EQ(o.table.turnTimeoutMs, -1);
+    EXPECT_EQ(o.table.robotThinkMs, 1000);
     EXPECT_EQ(o.table.dismissVoteMs, 30000);
     EXPECT_EQ(o.table.closeDelayMs, 0);
     EXPECT_EQ(o.initialRoomCards, 3);
@@ -43,6 +46,8 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     EXPECT_EQ(defaults.webPort, 7610);
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.keepAlive.probeInterval.count(), 5000);
+    EXPECT_EQ(defaults.table.turnTimeoutMs, 30000);
+    EXPECT_EQ(defaults.table.robotThinkMs, 0) << "robots move at once unless asked to think";
 }
 
 TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
@@ -59,6 +64,8 @@ TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
         {{"--data", "d", "--features", "recharge,fireworks"}, "--features"},
         {{"--data", "d", "--probe-interval-ms", "30000"}, "--probe-interval-ms"},
         {{"--data", "d", "--seed", "-1"}, "--seed"},
+        {{"--data", "d", "--turn-timeout-ms", "0"}, "--turn-timeout-ms"},
+        {{"--data", "d", "--robot-think-ms", "-5"}, "--robot-think-ms"},
         {{"--data", "d", "--frobnicate", "1"}, "unknown option"},
         {{"--data"}, "needs a value"},
     };

@@ -129,6 +129,55 @@ inline bool logOnGame(TestClient& client, const server::store::IssuedAccount& ac
     return client.waitFor(MDM_GR_LOGON, SUB_GR_LOGON_FINISH).has_value();
 }
 
+// A stack whose tables take their walls from the given text (the wall-file grammar), with the
+// owner-to-be logged on to its game server.
+class WallStack {
+public:
+    explicit WallStack(const std::string& wall, const std::function<void(server::net::StackOptions&)>& adjust = {})
+        : server_([&](server::net::StackOptions& o) {
+              testsupport::writeFile(files_ / "wall.txt", wall);
+              o.wallFile = (files_ / "wall.txt").string();
+              if (adjust) {
+                  adjust(o);
+              }
+          }),
+          owner_(server_.guest()),
+          client_(server_.gamePort()) {
+        EXPECT_TRUE(logOnGame(client_, owner_));
+    }
+    TestStack& server() { return server_; }
+    const server::store::IssuedAccount& owner() const { return owner_; }
+    TestClient& client() { return client_; }
+
+private:
+    testsupport::TempDir files_;
+    TestStack server_;
+    server::store::IssuedAccount owner_;
+    TestClient client_;
+};
+
+// Two players at one table: a created it (no robots), b joined by its number; both have entered
+// the table scene. `info` is a's table information, empty when something failed (checked).
+struct TwoAtATable {
+    TwoAtATable(TestStack& server, const CMD_GF_CreateTable_QE& rule)
+        : owner(server.guest()), guest(server.guest()), a(server.gamePort()), b(server.gamePort()) {
+        EXPECT_TRUE(logOnGame(a, owner));
+        EXPECT_TRUE(logOnGame(b, guest));
+        createTable(a, rule, 0);
+        info = enterTable(a);
+        EXPECT_TRUE(info);
+        if (info) {
+            b.sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE, protocol::makeJoinTable(info->dwTableID));
+            EXPECT_TRUE(enterTable(b));
+        }
+    }
+    server::store::IssuedAccount owner;
+    server::store::IssuedAccount guest;
+    TestClient a;
+    TestClient b;
+    std::optional<CMD_S_TableUserInfo> info;
+};
+
 // Plays like a plain player from the wire alone: enters the table when seated, gets ready on a
 // free scene and between rounds, chooses pao 0/0, wins whenever offered, passes every other
 // claim, and discards the tile it just drew.

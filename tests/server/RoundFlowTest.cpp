@@ -14,14 +14,6 @@ using rules::ACT_PENG;
 
 namespace {
 
-TableRule rule(uint16_t city, uint16_t type) {
-    TableRule r;
-    r.wGameCity = city;
-    r.wPlayCount = 4;
-    r.wGameType = type;
-    return r;
-}
-
 // Vesho rules, wins on a discard. Chair 0 discards 0x11 first: chair 1 wins on it (waits 0x11 or
 // 0x14), chair 2 holds three of it (kong or peng), chair 3 nothing.
 std::string claimWall() {
@@ -47,9 +39,12 @@ protected:
         EXPECT_EQ(offers[1].second.wActionMask, ACT_GANG | ACT_PENG);
         EXPECT_EQ(offers[1].second.cbActionCard, 0x11);
         EXPECT_EQ(offers[1].second.wResumeUser, 0);
+        for (const auto& offer : offers) {
+            EXPECT_EQ(offer.second.wTargetUser, 0) << "an offer on another chair's discard is not on own tiles";
+        }
     }
 
-    ScriptedTable t{rule(1, 0), claimWall()};
+    ScriptedTable t{testRule(1, 0), claimWall()};
 };
 
 }  // namespace
@@ -126,12 +121,21 @@ TEST_F(ClaimTest, APengWaitsForTheHigherOfferThenApplies) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].second.wOperateCode, ACT_PENG);
     EXPECT_EQ(countOf<SendCard>(events), 0u) << "after a peng the claimer discards without drawing";
+    // Chair 2 pengs with its third 0x11 still in hand: the added kong is offered on its own tiles.
+    auto offers = eventsOf<OperateNotify>(events);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].first, chairBit(2));
+    EXPECT_EQ(offers[0].second.wTargetUser, 2);
+    EXPECT_EQ(offers[0].second.wActionMask, ACT_GANG);
+    EXPECT_EQ(offers[0].second.cbActionCard, 0x11);
     SeatView view = t.table->viewFor(2);
     EXPECT_EQ(view.task, SeatTask::Act);
     EXPECT_EQ(view.drawnTile, 0);
-    EXPECT_EQ(view.selfMask & (ACT_CHI_HU | ACT_GANG), 0);
-    EXPECT_EQ(t.table->operate(2, ACT_GANG, 0x11).error, ActionError::NotOffered);
-    ASSERT_TRUE(t.table->discard(2, 0x37).ok());
+    EXPECT_EQ(view.selfMask & (ACT_CHI_HU | ACT_GANG), ACT_GANG) << "no win on a tile that was not drawn";
+    const StatusPlay play = std::get<StatusPlay>(t.table->sceneFor(2).status);
+    EXPECT_EQ(play.wActionMask & ACT_GANG, ACT_GANG);
+    EXPECT_EQ(play.cbActionCard, 0x11) << "a re-entering claimer sees the kong offer";
+    ASSERT_TRUE(t.table->discard(2, 0x37).ok()) << "discarding passes the kong over";
 }
 
 TEST_F(ClaimTest, UnansweredOffersLapseAtTheDeadline) {
@@ -177,7 +181,7 @@ TEST_F(ClaimTest, WrongAnswersToAnOfferAreRefused) {
 }
 
 TEST(RoundFlow, TheNextRoundStartsWhenAllFourAreReady) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     t.start();
     ASSERT_TRUE(t.table->discard(0, 0x11).ok());
     ASSERT_TRUE(t.table->operate(1, ACT_CHI_HU, 0x11).ok());
@@ -206,7 +210,7 @@ TEST(RoundFlow, TingIsDeclaredFinishedByAReadyDiscardThenLocksTheHand) {
                                  {0x15, 0x17, 0x19, 0x21, 0x24, 0x26, 0x28, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36},
                                  {0x16, 0x18, 0x21, 0x23, 0x25, 0x27, 0x29, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36}},
                                 {0x17, 0x27, 0x29, 0x26, 0x24, 0x28, 0x17, 0x14});
-    ScriptedTable t(rule(0, 0), wall);
+    ScriptedTable t(testRule(0, 0), wall);
     t.start();
     Events start = t.take();
     ASSERT_EQ(countOf<ChipBegin>(start), 1u);
@@ -279,7 +283,7 @@ TEST(RoundFlow, TingIsDeclaredFinishedByAReadyDiscardThenLocksTheHand) {
 
 TEST(RoundFlow, ACancelledTingFreesTheDiscard) {
     std::string wall = wallText({{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x12, 0x13, 0x22, 0x22, 0x37}}, {});
-    ScriptedTable t(rule(1, 0), wall);
+    ScriptedTable t(testRule(1, 0), wall);
     t.start();
     ASSERT_TRUE(t.table->operate(0, ACT_LISTEN, 0).ok());
     EXPECT_EQ(t.table->discard(0, 0x01).error, ActionError::NotAllowed);
@@ -297,7 +301,7 @@ TEST(RoundFlow, KongsOfAllThreeKindsAndTheirScoresInADrawnRound) {
                                  {0x03, 0x06, 0x11, 0x14, 0x17, 0x22, 0x25, 0x28, 0x31, 0x33, 0x35, 0x37, 0x08},
                                  {0x04, 0x07, 0x11, 0x14, 0x17, 0x22, 0x25, 0x28, 0x32, 0x34, 0x36, 0x01, 0x09}},
                                 {0x24, 0x19, 0x27, 0x13, 0x21, 0x23});
-    ScriptedTable t(rule(1, 0), wall);
+    ScriptedTable t(testRule(1, 0), wall);
     t.start();
     Events start = t.take();
     EXPECT_EQ(eventsOf<GameStart>(start).at(0).second.wActionMask, ACT_GANG);
@@ -359,7 +363,7 @@ TEST(RoundFlow, AnEmptyWallEndsTheRoundDrawn) {
     const std::vector<uint8_t> singles{0x01, 0x04, 0x07, 0x11, 0x14, 0x17, 0x21, 0x24, 0x27, 0x31, 0x32, 0x33, 0x34};
     std::vector<uint8_t> dealer = singles;
     dealer.push_back(0x35);
-    ScriptedTable t(rule(0, 1), wallText({dealer, singles, singles, singles}, {0x36}));
+    ScriptedTable t(testRule(0, 1), wallText({dealer, singles, singles, singles}, {0x36}));
     t.start();
     Events start = t.take();
     EXPECT_EQ(eventsOf<GameStart>(start).at(0).second.cbMagicCard, 0x36);
@@ -396,7 +400,7 @@ TEST(RoundFlow, AnEmptyWallEndsTheRoundDrawn) {
 }
 
 TEST(RoundFlow, ActionsBeforeTheFirstRoundAreRefusedWhereTheyMakeNoSense) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     EXPECT_EQ(t.table->ready(0).error, ActionError::NoSuchChair) << "nobody sits yet";
     ASSERT_TRUE(t.table->sit(0, SeatInfo{101, "a"}).ok());
     ASSERT_TRUE(t.table->sit(1, SeatInfo{102, "b"}).ok());
@@ -425,7 +429,7 @@ TEST(RoundFlow, ActionsBeforeTheFirstRoundAreRefusedWhereTheyMakeNoSense) {
 }
 
 TEST(RoundFlow, IllegalActionsAreRefusedAndChangeNothing) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     testsupport::LogCapture log(engine::LogLevel::Warning);
     t.start();
     t.take();
@@ -476,7 +480,7 @@ TEST(RoundFlow, IllegalActionsAreRefusedAndChangeNothing) {
 }
 
 TEST(RoundFlow, ChatReachesTheRightSeats) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     t.start();
     t.take();
     ASSERT_TRUE(t.table->quickChat(2, 7).ok());
@@ -494,7 +498,7 @@ TEST(RoundFlow, ChatReachesTheRightSeats) {
 }
 
 TEST(RoundFlow, ReenteringMidRoundShowsOnlyOwnTiles) {
-    ScriptedTable t(rule(1, 0), claimWall());
+    ScriptedTable t(testRule(1, 0), claimWall());
     t.start();
     ASSERT_TRUE(t.table->discard(0, 0x11).ok());
     Scene scene = t.table->sceneFor(2);
@@ -513,7 +517,7 @@ TEST(RoundFlow, ReenteringMidRoundShowsOnlyOwnTiles) {
 }
 
 TEST(RoundFlow, PaoChoicesAreCheckedShownAndThenDealt) {
-    ScriptedTable t(rule(0, 1), "");
+    ScriptedTable t(testRule(0, 1), "");
     for (uint16_t chair = 0; chair < 4; ++chair) {
         ASSERT_TRUE(t.table->sit(chair, SeatInfo{101u + chair, "p"}).ok());
     }

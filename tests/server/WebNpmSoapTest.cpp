@@ -17,46 +17,17 @@ std::string quoted(const std::string& text) {
     return out + "'";
 }
 
-// The package and its script in a folder of the build tree, installed from the lock file once
-// (and again when the lock file changes); the folder's path, empty with the failure reported.
-std::filesystem::path installedSoapPackage() {
-    const std::filesystem::path source = testsupport::sourceDir() / "tests" / "server" / "npm";
-    const std::filesystem::path work = std::filesystem::path(TAVUAN_BINARY_DIR) / "npm-soap";
-    std::filesystem::create_directories(work);
-    for (const char* file : {"package.json", "soap-call.js"}) {
-        std::filesystem::copy_file(source / file, work / file, std::filesystem::copy_options::overwrite_existing);
-    }
-    const std::string lock = testsupport::readFile(source / "package-lock.json");
-    bool current = std::filesystem::exists(work / "node_modules" / "soap" / "package.json") &&
-                   std::filesystem::exists(work / "installed-lock.json") &&
-                   testsupport::readFile(work / "installed-lock.json") == lock;
-    if (!current) {
-        testsupport::writeFile(work / "package-lock.json", lock);
-        testsupport::CommandRun install = testsupport::runCommand(
-            "cd " + quoted(work.string()) + " && flock .install-lock npm ci --no-audit --no-fund --loglevel=error 2>&1");
-        if (install.exitCode != 0) {
-            std::string output;
-            for (const std::string& line : install.lines) {
-                output += line + "\n";
-            }
-            ADD_FAILURE() << "npm ci failed (" << install.exitCode << "):\n" << output;
-            return {};
-        }
-        testsupport::writeFile(work / "installed-lock.json", lock);
-    }
-    return work;
-}
-
 struct NodeCall {
     std::map<std::string, std::vector<std::string>> operations;
     std::optional<std::string> result;
     std::string fault;
 };
 
-NodeCall callThroughNode(const std::filesystem::path& work, const std::string& wsdl, const std::string& method,
+NodeCall callThroughNode(const std::filesystem::path& modules, const std::string& wsdl, const std::string& method,
                          const std::string& args, const webtest::Credentials& credentials) {
     testsupport::CommandRun run = testsupport::runCommand(
-        "node " + quoted((work / "soap-call.js").string()) + " " + quoted(wsdl) + " " + quoted(method) + " " +
+        "NODE_PATH=" + quoted(modules.string()) + " node " +
+        quoted((testsupport::sourceDir() / "tests" / "server" / "npm" / "soap-call.js").string()) + " " + quoted(wsdl) + " " + quoted(method) + " " +
         quoted(args) + " " + quoted(credentials.user) + " " + quoted(credentials.password) + " " +
         quoted(server::web::kDefaultNamespace) + " 2>&1");
     NodeCall call;
@@ -92,13 +63,13 @@ NodeCall callThroughNode(const std::filesystem::path& work, const std::string& w
 }  // namespace
 
 TEST(WebNpmSoap, AnIndependentSoapStackLoadsTheWsdlAndCallsTheService) {
-    std::filesystem::path work = installedSoapPackage();
-    ASSERT_FALSE(work.empty());
+    const std::filesystem::path modules = testsupport::npmModules();
+    if (modules.empty()) GTEST_SKIP() << testsupport::kNpmMissing;
     webtest::WebStack stack;
     const std::string base = stack.web->baseUrl();
 
     // The description it reads from the WSDL is the method table.
-    NodeCall share = callThroughNode(work, base + "/soap?wsdl", "GetShareInfo", "{\"kindid\":\"1301\"}", {});
+    NodeCall share = callThroughNode(modules, base + "/soap?wsdl", "GetShareInfo", "{\"kindid\":\"1301\"}", {});
     for (const server::web::MethodSpec* method : server::web::methodsOf(server::web::Endpoint::Service)) {
         SCOPED_TRACE(method->name);
         ASSERT_EQ(share.operations.count(method->name), 1u);
@@ -110,7 +81,7 @@ TEST(WebNpmSoap, AnIndependentSoapStackLoadsTheWsdlAndCallsTheService) {
     EXPECT_EQ(shareJson.retcode(), 1);
     EXPECT_FALSE(Json::textOf(shareJson.root(), "title").empty());
 
-    NodeCall login = callThroughNode(work, base + "/soap?wsdl", "UserLoginWithWX",
+    NodeCall login = callThroughNode(modules, base + "/soap?wsdl", "UserLoginWithWX",
                                      "{\"kindid\":\"130\",\"siteid\":\"0\",\"Code\":\"node & <friends>\"}", {});
     ASSERT_TRUE(login.result) << login.fault;
     Json loginJson(*login.result);
@@ -118,14 +89,14 @@ TEST(WebNpmSoap, AnIndependentSoapStackLoadsTheWsdlAndCallsTheService) {
     EXPECT_EQ(stack.db->accounts().userForWeChatCode("node & <friends>"),
               static_cast<uint32_t>(Json::intOf(loginJson.root(), "UserID")));
 
-    NodeCall offers = callThroughNode(work, base + "/pay?wsdl", "new_RequestProducts",
+    NodeCall offers = callThroughNode(modules, base + "/pay?wsdl", "new_RequestProducts",
                                       "{\"typeid\":\"1301\",\"release\":\"2\"}", {});
     ASSERT_TRUE(offers.result) << offers.fault;
     EXPECT_EQ(Json(*offers.result).retcode(), 1);
     EXPECT_EQ(offers.operations.size(), server::web::methodsOf(server::web::Endpoint::Payment).size());
 
     NodeCall refused =
-        callThroughNode(work, base + "/soap?wsdl", "GetBindMode", "{}", {"tavuansoap", "not-the-password"});
+        callThroughNode(modules, base + "/soap?wsdl", "GetBindMode", "{}", {"tavuansoap", "not-the-password"});
     EXPECT_FALSE(refused.result);
     EXPECT_EQ(refused.fault, "soap:Client");
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/XmlText.h"
 #include "server/game/Table.h"
 #include "server/robots/RobotSeats.h"
 #include "server/store/Store.h"
@@ -24,21 +25,6 @@ namespace webtest {
 
 namespace store = server::store;
 using Params = std::vector<std::pair<std::string, std::string>>;
-
-inline std::string escapedXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 struct Credentials {
     std::string user = server::web::kDefaultServiceUser;
@@ -54,12 +40,12 @@ inline std::string envelope(const std::string& method, const Params& params, con
                       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
                       "<soap:Header>\n<CustomSOAPHeader xmlns=\"" + ns + "\">\n"
-                      "<name>" + escapedXml(credentials.user) + "</name>\n"
-                      "<password>" + escapedXml(credentials.password) + "</password>\n"
+                      "<name>" + xmlEscaped(credentials.user) + "</name>\n"
+                      "<password>" + xmlEscaped(credentials.password) + "</password>\n"
                       "<key></key>\n</CustomSOAPHeader>\n</soap:Header>\n"
                       "<soap:Body>\n<" + method + " xmlns=\"" + ns + "\">\n";
     for (const auto& [name, value] : params) {
-        out += "<" + name + ">" + escapedXml(value) + "</" + name + ">\n";
+        out += "<" + name + ">" + xmlEscaped(value) + "</" + name + ">\n";
     }
     out += "</" + method + ">\n</soap:Body>\n</soap:Envelope>";
     return out;

@@ -17,16 +17,13 @@ namespace {
 
 using servicetest::describe;
 
-std::filesystem::path npmFolder() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "tests" / "npm-soap"; }
-
 // The node process of the peer.
 class NpmSoapPeer {
 public:
     NpmSoapPeer() {
-        const auto modules = npmFolder() / "node_modules";
-        if (!std::filesystem::exists(modules / "soap" / "package.json")) {
-            problem_ = "the npm soap package is not installed in " + npmFolder().string() +
-                       " (the ctest fixture services_npm_soap_install puts it there)";
+        const auto modules = testsupport::npmModules();
+        if (modules.empty()) {
+            installed_ = false;
             return;
         }
         process_ = std::make_unique<servicetest::ChildProcess>(
@@ -40,12 +37,14 @@ public:
         if (port_ <= 0) problem_ = "the peer did not report its port: " + line;
     }
 
+    bool installed() const { return installed_; }
     const std::string& problem() const { return problem_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     std::unique_ptr<servicetest::ChildProcess> process_;
     int port_ = 0;
+    bool installed_ = true;
     std::string problem_;
 };
 
@@ -53,6 +52,7 @@ class NpmSoapConformance : public servicetest::ServiceFixture {
 protected:
     void SetUp() override {
         ServiceFixture::SetUp();
+        if (!peer_.installed()) GTEST_SKIP() << testsupport::kNpmMissing;
         ASSERT_EQ(peer_.problem(), "");
         module_ = engine::makeRef<MallNetModule>(MallServiceConfig{peer_.url("/soap"), peer_.url("/pay"),
                                                                    "http://tavuan.local/",

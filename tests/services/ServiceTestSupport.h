@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/XmlText.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
@@ -105,7 +106,7 @@ inline std::string soapResponse(const std::string& method, const std::string& re
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
            "<" + method + "Response xmlns=\"http://tavuan.local/\"><" + method + "Result>" +
-           MallSoapHelper::escapeXml(resultText) + "</" + method + "Result></" + method +
+           xmlEscaped(resultText) + "</" + method + "Result></" + method +
            "Response></soap:Body></soap:Envelope>";
 }
 

@@ -46,19 +46,6 @@ TEST(SoapEnvelope, BlocksForEdgeCases) {
               "</CustomSOAPHeader>\n</soap:Header>");
 }
 
-TEST(SoapEnvelope, EscapesEveryXmlSpecialCharacter) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"plain 123", "plain 123"},
-        {"&", "&amp;"},
-        {"<tag>", "&lt;tag&gt;"},
-        {"\"'", "&quot;&apos;"},
-        {"&amp;", "&amp;amp;"},
-        {"汉字&", "汉字&amp;"},
-        {"", ""},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(MallSoapHelper::escapeXml(in), out) << in;
-}
-
 TEST(SoapEnvelope, ValuesTypedByUsersKeepTheDocumentStructure) {
     const std::string hostile = "</ShareCode><Injected>1</Injected><ShareCode>";
     const std::string envelope = MallSoapHelper::soapMessage(

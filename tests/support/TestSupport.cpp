@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <sstream>
 
@@ -25,48 +24,6 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
-}
-
-struct LogCapture::State {
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
-};
-
-LogCapture::LogCapture(engine::LogLevel minimum) : state_(new State) {
-    previousLevel_ = engine::minimumLogLevel();
-    engine::setMinimumLogLevel(minimum);
-    State* state = state_;
-    previousSink_ = engine::setLogSink([state](engine::LogLevel, const std::string& line) {
-        std::lock_guard<std::mutex> lock(state->mutex);
-        state->lines.push_back(line);
-    });
-}
-
-LogCapture::~LogCapture() {
-    engine::setLogSink(std::move(previousSink_));
-    engine::setMinimumLogLevel(previousLevel_);
-    delete state_;
-}
-
-std::vector<std::string> LogCapture::lines() const {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->lines;
-}
-
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
-
-size_t LogCapture::count(const std::string& fragment) const {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    size_t n = 0;
-    for (const auto& line : state_->lines) {
-        if (line.find(fragment) != std::string::npos) ++n;
-    }
-    return n;
-}
-
-void LogCapture::clear() {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->lines.clear();
 }
 
 std::filesystem::path sourceDir() { return TAVUAN_SOURCE_DIR; }
@@ -91,6 +48,13 @@ CommandRun runCommand(const std::string& commandLine) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+std::filesystem::path npmModules() {
+    const std::filesystem::path modules = std::filesystem::path(TAVUAN_NPM_DIR) / "node_modules";
+    return std::filesystem::exists(modules / "soap" / "package.json") ? modules : std::filesystem::path();
+}
+
+const char* const kNpmMissing = "the npm test peers are not installed in " TAVUAN_NPM_DIR " (run scripts/setup)";
 
 std::filesystem::path cliPath() { return std::filesystem::path(TAVUAN_BINARY_DIR) / "apps" / "tavuan-cli"; }
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+// The log capture lives in test_log; test folders that link the engine get it with this header.
+#include "tests/support/LogCapture.h"
 
 namespace testsupport {
 
@@ -24,26 +25,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Collects log lines while alive (and still forwards nothing to stderr).
-class LogCapture {
-public:
-    explicit LogCapture(engine::LogLevel minimum = engine::LogLevel::Debug);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines() const;
-    bool contains(const std::string& fragment) const;
-    size_t count(const std::string& fragment) const;
-    void clear();
-
-private:
-    struct State;
-    State* state_;
-    engine::LogSink previousSink_;
-    engine::LogLevel previousLevel_;
-};
-
 // The repository's source folder and the build tree's packaged resources.
 std::filesystem::path sourceDir();
 std::filesystem::path packagedResourceDir();
@@ -54,6 +35,11 @@ struct CommandRun {
     std::vector<std::string> lines;
 };
 CommandRun runCommand(const std::string& commandLine);
+
+// The node_modules folder of the npm test peers that scripts/setup installs (tests/npm), or an
+// empty path when the soap package is not there; tests that need it then skip, saying why.
+std::filesystem::path npmModules();
+extern const char* const kNpmMissing;
 
 // The built tavuan-cli executable.
 std::filesystem::path cliPath();
