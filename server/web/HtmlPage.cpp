@@ -5,7 +5,7 @@ namespace server::web {
 namespace {
 
 constexpr const char* kStyle =
-    "body{margin:0;font-family:'WenQuanYi Micro Hei','Noto Sans CJK SC',sans-serif;"
+    "body{margin:0;padding:1px 1em;font-family:'WenQuanYi Micro Hei','Noto Sans CJK SC',sans-serif;"
     "background:#12452f;color:#f6ecd2;text-align:center}"
     "main{max-width:28em;margin:2em auto;padding:1.5em;background:#1d5c40;border-radius:12px;"
     "border:2px solid #d9b76a}"

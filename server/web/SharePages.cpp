@@ -9,6 +9,11 @@ namespace {
 
 constexpr int64_t kLargestRoomNumber = 999999999;
 
+// The room invitation's link is the deep-link address with this path and "roomid=N".
+constexpr const char* kRoomLinkPath = "/AKFW";
+constexpr const char* kGeneralSharePath = "/share/room";
+constexpr const char* kInvitationSharePath = "/share/invite";
+
 // The option words in the order the table lists them, with their names.
 struct RuleOption {
     size_t word;
@@ -72,6 +77,13 @@ PageAnswer roomSharePage(ServiceContext& context, const std::string& roomIdText)
     body += "</ul>" + openInAppLink(roomNumber, "在游戏中打开") +
             "<p class=\"note\">没有自动打开？打开游戏后在大厅点「加入房间」，输入房间号。</p>";
     return {200, htmlPage(title + " - 房间 " + std::to_string(roomNumber), body)};
+}
+
+std::optional<PageAnswer> sharePage(ServiceContext& context, const std::string& path,
+                                    const std::function<std::string(const char* name)>& query) {
+    if (path == kRoomLinkPath || path == kGeneralSharePath) return roomSharePage(context, query("roomid"));
+    if (path == kInvitationSharePath) return invitationPage(context, query("code"));
+    return std::nullopt;
 }
 
 PageAnswer invitationPage(ServiceContext& context, const std::string& codeText) {

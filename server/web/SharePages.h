@@ -9,6 +9,8 @@
 //
 // A room that is not open any more gets a page that says so, without a join link. Thread-safe
 // (reads the store, which locks itself).
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ struct PageAnswer {
 
 // The link that opens the client on a room; "tavuan://open" for room 0.
 std::string appLinkForRoom(uint32_t roomNumber);
+
+// The page a GET of `path` asks for, with `query` giving a query value ("" when absent); none
+// when the path is not one of the share pages.
+std::optional<PageAnswer> sharePage(ServiceContext& context, const std::string& path,
+                                    const std::function<std::string(const char* name)>& query);
 
 // `roomIdText` as it came in the query; empty: the general page.
 PageAnswer roomSharePage(ServiceContext& context, const std::string& roomIdText);

@@ -12,6 +12,7 @@
 #include "server/web/JsonAnswer.h"
 #include "server/web/PurchaseMethods.h"
 #include "server/web/ServiceContext.h"
+#include "server/web/SharePages.h"
 #include "server/web/SoapEndpoint.h"
 #include "server/web/VoiceClips.h"
 #include "server/web/Wsdl.h"
@@ -245,6 +246,18 @@ void WebService::addRoutes() {
             return;
         }
         response.set_content(*bytes, "application/octet-stream");
+    });
+
+    http.Get(R"(/(AKFW|share/room|share/invite))", [this](const httplib::Request& request, httplib::Response& response) {
+        auto query = [&request](const char* name) {
+            return request.has_param(name) ? request.get_param_value(name) : std::string();
+        };
+        if (std::optional<PageAnswer> page = sharePage(*context_, request.path, query)) {
+            response.status = page->status;
+            response.set_content(page->html, "text/html; charset=utf-8");
+        } else {
+            response.status = 404;
+        }
     });
 
     // Anything else posted is read under the same limit before it is turned away.
