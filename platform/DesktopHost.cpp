@@ -104,6 +104,8 @@ bool DesktopHost::callStaticWithStrings(const std::string& className, const std:
         showHostNote(note->second + quotedArgument(method, arguments));
     }
     recordHostShare(method, arguments);
+    // ["2", "1", prepay id] is a WeChat payment; the other kinds have no sandbox.
+    if (method == "Pay" && arguments.size() >= 3 && arguments[0] == "2") payment_.pay(arguments[2]);
     return true;
 }
 

@@ -10,8 +10,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppData.h"
 #include "app/AppDelegate.h"
 #include "app/GameCfg.h"
+#include "app/GlobalUserData.h"
 #include "app/HostEntryHandlers.h"
 #include "apps/tavuan/RunnerLog.h"
 #include "apps/tavuan/SceneQuery.h"
@@ -135,6 +137,12 @@ void Runner::installHost() {
     settings.appVersion = kDesktopAppVersion;
     settings.outboxFolder = (std::filesystem::path(options_.dataDir) / kOutboxFolder).string();
     platform::setShareKit(std::make_unique<platform::DesktopShareKit>(settings.outboxFolder));
+    settings.payer = []() -> std::optional<platform::SandboxPayer> {
+        const GlobalUserData* user = AppData::GetInstance()->getUserData();
+        if (user == nullptr || user->dwUserID == 0) return std::nullopt;
+        return platform::SandboxPayer{GameCfg::GetInstance()->getPayUrl(), std::to_string(user->dwUserID),
+                                      user->szPassword};
+    };
     auto host = std::make_unique<platform::DesktopHost>(settings);
     host->announceDevice();
     platform::setHostBridge(std::move(host));
