@@ -34,7 +34,12 @@ void AppData::onChargSucceed(int32_t roomCards) {
     if (LobbyHooks* lobby = lobbyOnScreen()) lobby->refreshUserInfo();
 }
 
-void AppData::addChargeRoomCard() { onChargSucceed(user_->lRoomCard + chargeAddRoomCard_); }
+void AppData::addChargeRoomCard() {
+    // One purchase, one credit: a host may report the same payment through both of its entries.
+    const int32_t added = chargeAddRoomCard_;
+    chargeAddRoomCard_ = 0;
+    if (added > 0) onChargSucceed(user_->lRoomCard + added);
+}
 
 void AppData::onRefreshUserGold() {
     if (LobbyHooks* lobby = lobbyOnScreen()) lobby->refreshUserInfo();

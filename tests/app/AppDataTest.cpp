@@ -98,6 +98,8 @@ TEST_F(AppDataTest, AddChargeRoomCardAddsTheAnnouncedCards) {
     session_->addChargeRoomCard();
     EXPECT_EQ(user()->lRoomCard, 15);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("lRoomCardNum1234", -1), 15);
+    session_->addChargeRoomCard();
+    EXPECT_EQ(user()->lRoomCard, 15) << "the same purchase reported again";
 }
 
 TEST_F(AppDataTest, UrlSchemeIsKeptOnlyWhenLinksCanBeFollowed) {

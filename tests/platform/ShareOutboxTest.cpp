@@ -149,7 +149,9 @@ TEST_F(ShareOutboxTest, TheDefaultKitSharesNothingAndSaysSo) {
 TEST_F(ShareOutboxTest, HostSharesToDingTalkAndAlipayAreKeptWithTheHostsArguments) {
     const fs::path picture = data / "result.jpg";
     writeFile(picture, "jpeg");
-    platform::DesktopHost host({"code", "", "", outbox.string()});
+    platform::DesktopHostSettings settings;
+    settings.outboxFolder = outbox.string();
+    platform::DesktopHost host(settings);
     using platform::hostclass::kJniPayHelper;
     const std::vector<std::string> link = {"113", "2", "title", "content", "http://img", "http://link"};
     EXPECT_TRUE(host.callStaticWithStrings(kJniPayHelper, "ShareLinkToDingTalk", link));
