@@ -2,10 +2,26 @@
 
 #include <tinyxml2.h>
 
+#include <charconv>
 #include <vector>
 
 #include "app/PackagedFile.h"
 #include "engine/core/Log.h"
+
+namespace {
+
+// A port number written in decimal, or the default port when the text is anything else.
+int parsePort(const std::string& text) {
+    int port = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, port);
+    if (error != std::errc() || stop != end || port <= 0 || port > 65535) {
+        return GameCfg::kDefaultLoginServerPort;
+    }
+    return port;
+}
+
+}  // namespace
 
 void GameCfg::readCfg() {
     const std::string file = configFile_.empty() ? std::string(kConfigFile) : configFile_;
@@ -54,6 +70,7 @@ void GameCfg::clear() {
         field->clear();
     }
     showBuild_ = false;
+    loginServerPort_ = kDefaultLoginServerPort;
 }
 
 void GameCfg::apply(const std::string& key, const std::string& value) {
@@ -82,6 +99,10 @@ void GameCfg::apply(const std::string& key, const std::string& value) {
     };
     if (key == "ShowBuild") {
         showBuild_ = value == "1";
+        return;
+    }
+    if (key == "LoginServerPort") {
+        loginServerPort_ = parsePort(value);
         return;
     }
     for (const auto& entry : kTextKeys) {

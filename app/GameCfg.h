@@ -10,6 +10,7 @@
 class GameCfg : public Singleton<GameCfg> {
 public:
     static constexpr const char* kConfigFile = "res/GameCfg/GameCfg.xml";
+    static constexpr int kDefaultLoginServerPort = 7601;
 
     GameCfg() = default;
 
@@ -37,6 +38,9 @@ public:
     std::string getWechatShareUrl() const { return wechatShareUrl_; }
     std::string getUmengID() const { return umengId_; }
     void setUmengID(const std::string& id) { umengId_ = id; }
+    // "LoginServerPort": where the login server listens when it is not the usual 7601 (the
+    // local server stack's configuration names its port); 7601 when missing or not a port.
+    int getLoginServerPort() const { return loginServerPort_; }
 
 private:
     void clear();
@@ -52,6 +56,7 @@ private:
     std::string defaultNamespace_;
     std::string buildTime_;
     bool showBuild_ = false;
+    int loginServerPort_ = kDefaultLoginServerPort;
     std::string wechatHeadUrl_;
     std::string wechatShareImg_;
     std::string wechatShareUrl_;

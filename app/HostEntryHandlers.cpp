@@ -11,6 +11,14 @@
 
 namespace {
 
+WeChatCodeHandler& weChatCodeHandler() {
+    static WeChatCodeHandler handler;
+    if (!handler) {
+        handler = [](const std::string& code) { AppData::GetInstance()->SendRequestUserLoginWithWX(code); };
+    }
+    return handler;
+}
+
 constexpr const char* kInstallWechatPrompt = "请您先安装微信！";
 
 const char* printable(const platform::HostText& text) { return text ? text->c_str() : "(null)"; }
@@ -73,7 +81,7 @@ void HostEntryHandlers::onLoginSuccess() {
         ENGINE_LOG_ERROR("WeChat sign-in: the host gave no authorisation code");
         return;
     }
-    AppData::GetInstance()->SendRequestUserLoginWithWX(*code);
+    weChatCodeHandler()(*code);
 }
 
 void HostEntryHandlers::WebViewKeyBack() {
@@ -81,5 +89,7 @@ void HostEntryHandlers::WebViewKeyBack() {
     // Web pages are pushed over a screen; popping the only scene would end the application.
     if (director->getSceneStackDepth() > 1) director->popScene();
 }
+
+void setWeChatCodeHandler(WeChatCodeHandler handler) { weChatCodeHandler() = std::move(handler); }
 
 void installHostEntryHandlers() { platform::setHostEntries(std::make_unique<HostEntryHandlers>()); }

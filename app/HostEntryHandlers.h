@@ -3,6 +3,9 @@
 // Java host's classes, or the desktop host): device description and installed apps into the
 // session state, a deep link, completed purchases, the WeChat sign-in, the web view's back key.
 // Installed at launch (installHostEntryHandlers); main thread only.
+#include <functional>
+#include <string>
+
 #include "platform/HostEntries.h"
 
 class HostEntryHandlers : public platform::HostEntries {
@@ -24,3 +27,9 @@ public:
 
 // Makes these the host's entries (once is enough; again replaces them with fresh ones).
 void installHostEntryHandlers();
+
+// What the client does with the code of a WeChat authorisation: by default the web sign-in
+// ("UserLoginWithWX"). The entry screen replaces it so that its loading overlay covers the
+// sign-in while it runs. Null puts the default back.
+using WeChatCodeHandler = std::function<void(const std::string& code)>;
+void setWeChatCodeHandler(WeChatCodeHandler handler);

@@ -17,6 +17,8 @@
 #include "app/HostEntryHandlers.h"
 #include "apps/tavuan/RunnerLog.h"
 #include "apps/tavuan/SceneQuery.h"
+#include "apps/tavuan/TableCommands.h"
+#include "apps/tavuan/TableRobot.h"
 #include "apps/tavuan/UiScript.h"
 #include "engine/core/Log.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
@@ -27,6 +29,7 @@
 #include "engine/system/FileUtils.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
+#include "frontend/FrontEnd.h"
 #include "platform/DesktopHost.h"
 #include "platform/DesktopShareKit.h"
 #include "platform/HostEntries.h"
@@ -147,6 +150,7 @@ void Runner::installHost() {
     host->announceDevice();
     platform::setHostBridge(std::move(host));
     installWebService();
+    installFrontEnd();
 }
 
 void Runner::openWindowUnlessHeadless() {
@@ -229,6 +233,7 @@ void Runner::runFrame(bool lastDue) {
     director->stepFrames(1);
     logSceneChange();
     if (script_ && script_->status() == UiScript::Status::Running) script_->tick(*this);
+    if (robot_) robot_->step(pointer_, frameClockSeconds());
 }
 
 void Runner::logSceneChange() {
@@ -291,6 +296,8 @@ int Runner::run() {
         std::fprintf(stderr, "tavuan: %s\n", error.c_str());
         return kExitUsage;
     }
+    addTableScriptCommands();
+    if (options_.robot) robot_ = std::make_unique<TableRobot>();
     if (!options_.scriptFile.empty()) {
         script_ = UiScript::load(options_.scriptFile, error);
         if (!script_) {

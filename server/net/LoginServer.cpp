@@ -128,10 +128,12 @@ void LoginServer::finishLogon(Peer& peer, uint32_t userId) {
     }
     peer.send(gameKindListPacket(protocol::PRIVATE_ROOM_KIND_ID, kKindName));
     peer.send(gameServerListPacket(directory_.entries()));
-    peer.send(emptyPacket(MDM_GP_SERVER_LIST, SUB_GP_LIST_FINISH));
+    // Before the list is complete: the client's lobby follows the complete list at once and asks
+    // then whether there is a room to go back to.
     if (std::optional<SeatLocation> seat = directory_.seatOf(userId)) {
         peer.send(logonServerIdPacket(seat->serverId, seat->roomNumber));
     }
+    peer.send(emptyPacket(MDM_GP_SERVER_LIST, SUB_GP_LIST_FINISH));
     peer.send(emptyPacket(MDM_GP_LOGON, SUB_GP_LOGON_FINISH));
 }
 

@@ -83,7 +83,8 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
             if (!integer(0, 65535)) return bad;
             options.webPort = static_cast<uint16_t>(number);
         } else if (name == "--game-servers") {
-            if (!integer(1, 16)) return bad;
+            // 0: a login server listing no game server (no room can be opened).
+            if (!integer(0, 16)) return bad;
             options.gameServers = static_cast<int>(number);
         } else if (name == "--seed") {
             if (!integer(0, std::numeric_limits<int64_t>::max())) return bad;

@@ -26,7 +26,7 @@ namespace {
 const char* const kEvents[] = {"EVENT_SERVER_SUCCESS", "WECHAT_EVENT_SERVER_SUCCESS", "EVENT_INIT_LOGON_ERROR",
                                "WECHAT_EVENT_SERVER_FAIL", "EVENT_PLAZA_LOGON_FINISH", "EVENT_GET_ROOMLIST"};
 
-class ServerLogon : public ::testing::Test, public EntryScreenReceiver {
+class ServerLogon : public ::testing::Test, public LogonChoicesReceiver {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();

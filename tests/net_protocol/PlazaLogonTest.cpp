@@ -70,7 +70,7 @@ std::vector<uint8_t> logonSuccess(uint32_t userID, const char* password, const c
 const char* const kEvents[] = {"EVENT_SERVER_SUCCESS",  "WECHAT_EVENT_SERVER_SUCCESS", "EVENT_INIT_LOGON_ERROR",
                                "WECHAT_EVENT_SERVER_FAIL", "EVENT_PLAZA_LOGON_FINISH",  "EVENT_GET_ROOMLIST"};
 
-class PlazaLogon : public ::testing::Test, public EntryScreenReceiver {
+class PlazaLogon : public ::testing::Test, public LogonChoicesReceiver {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();

@@ -128,13 +128,17 @@ TEST(RunnerCommandLine, AgainstTheLocalServerStackTheLogShowsTheStartAndTheScene
     RunnerHarness harness;
     RunnerRun run;
     run.configFile = server.clientConfig();
-    run.script = "sleep 0.2\ndump scene.json\nshot start\n";
+    run.script = "wait kEntryLayerName 15\ndump scene.json\nshot start\n";
     run.arguments = {"--link", "123456"};
     const auto outcome = harness.run(run);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.describe();
     EXPECT_TRUE(outcome.logHas("MwSDKParame=123456")) << outcome.describe();
-    EXPECT_EQ(outcome.logEntries("scene: ").size(), 1u) << outcome.describe();
-    EXPECT_NE(outcome.readFile("scene.json").find("\"kind\": \"Scene\""), std::string::npos);
+    // The front end's first scenes: the logo, then the entry screen.
+    const std::vector<std::string> scenes = outcome.logEntries("scene: ");
+    ASSERT_FALSE(scenes.empty()) << outcome.describe();
+    EXPECT_EQ(scenes.front(), "LogoScene");
+    EXPECT_EQ(scenes.back(), "EntryScene");
+    EXPECT_NE(outcome.readFile("scene.json").find("\"name\": \"kEntryLayerName\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(outcome.folder / "shots" / "start.png"));
 }
 

@@ -173,6 +173,10 @@ TEST(LoginServer, AUserStillSeatedInARoomIsToldWhichServerAndRoom) {
     ASSERT_NE(seated, sequence.end());
     EXPECT_EQ(seated->as<CMD_GP_LogonServerID>().dwServerID, 2u);
     EXPECT_EQ(seated->as<CMD_GP_LogonServerID>().dwTableID, room);
+    // Told before the list is complete, which is when the client's lobby looks for it.
+    auto complete = std::find_if(sequence.begin(), sequence.end(),
+                                 [](const Packet& p) { return p.is(MDM_GP_SERVER_LIST, SUB_GP_LIST_FINISH); });
+    EXPECT_LT(seated - sequence.begin(), complete - sequence.begin());
     // The list shows the seated user on the second server.
     auto list = std::find_if(sequence.begin(), sequence.end(),
                              [](const Packet& p) { return p.is(MDM_GP_SERVER_LIST, SUB_GP_LIST_SERVER); });

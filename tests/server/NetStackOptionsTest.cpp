@@ -59,7 +59,7 @@ TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
         {{"--login-port", "0"}, "--data"},
         {{"--data", "d", "--login-port", "65536"}, "--login-port"},
         {{"--data", "d", "--login-port", "12ab"}, "--login-port"},
-        {{"--data", "d", "--game-servers", "0"}, "--game-servers"},
+        {{"--data", "d", "--game-servers", "17"}, "--game-servers"},
         {{"--data", "d", "--game-port", "65535", "--game-servers", "2"}, "--game-port"},
         {{"--data", "d", "--features", "recharge,fireworks"}, "--features"},
         {{"--data", "d", "--probe-interval-ms", "30000"}, "--probe-interval-ms"},

@@ -10,7 +10,7 @@
 using namespace protocol::plaza;
 
 PlazaClientRequest* PlazaClientRequest::createWithNoAutoRelease() {
-    return createWithNoAutoRelease(GameCfg::GetInstance()->getServer(), protocol::LOGIN_SERVER_PORT);
+    return createWithNoAutoRelease(GameCfg::GetInstance()->getServer(), GameCfg::GetInstance()->getLoginServerPort());
 }
 
 PlazaClientRequest* PlazaClientRequest::createWithNoAutoRelease(const std::string& host, int port) {

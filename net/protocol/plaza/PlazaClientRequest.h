@@ -11,7 +11,7 @@ class SocketDataWrapper;
 
 class PlazaClientRequest final : public engine::Ref {
 public:
-    // The login server of the configuration file, port 7601.
+    // The login server of the configuration file, at its port (7601 unless the file names another).
     static PlazaClientRequest* createWithNoAutoRelease();
     static PlazaClientRequest* createWithNoAutoRelease(const std::string& host, int port);
 

@@ -9,10 +9,11 @@
 
 class PlazaClientRequest;
 
-// The entry screen, told to show its logon choices again after a refusal with code 100.
-class EntryScreenReceiver {
+// The entry screen, told to show its logon choices again after a refusal with code 100 (its
+// announcement has a receiver of its own in services/).
+class LogonChoicesReceiver {
 public:
-    virtual ~EntryScreenReceiver() = default;
+    virtual ~LogonChoicesReceiver() = default;
     virtual void ReDisplayLoginType() = 0;
 };
 
@@ -26,8 +27,8 @@ public:
     void setRequest(PlazaClientRequest* request);
     PlazaClientRequest* getRequest() const { return request_.get(); }
 
-    void setEntryScreen(EntryScreenReceiver* screen) { entryScreen_ = screen; }
-    void clearEntryScreen(const EntryScreenReceiver* screen) {
+    void setEntryScreen(LogonChoicesReceiver* screen) { entryScreen_ = screen; }
+    void clearEntryScreen(const LogonChoicesReceiver* screen) {
         if (entryScreen_ == screen) entryScreen_ = nullptr;
     }
 
@@ -49,5 +50,5 @@ private:
     void releaseRequest();
 
     engine::RefPtr<PlazaClientRequest> request_;
-    EntryScreenReceiver* entryScreen_ = nullptr;
+    LogonChoicesReceiver* entryScreen_ = nullptr;
 };

@@ -1,0 +1,22 @@
+#include "frontend/FrontEnd.h"
+
+#include "app/AppData.h"
+#include "app/HostEntryHandlers.h"
+#include "app/Prompts.h"
+#include "app/StartLayer.h"
+#include "frontend/FrontEndScreens.h"
+#include "frontend/LogoLayer.h"
+#include "frontend/TAVU_EntryLayer.h"
+#include "gametable/GameControl.h"
+#include "net/protocol/room/ReceiverRegistry.h"
+
+void installFrontEnd() {
+    static FrontEndScreens screens;
+    StartLayer::setLoginSceneFactory([] { return LogoLayer::createScene(); });
+    ReceiverRegistry::instance().setScreens(&screens);
+    GameControl::GetInstance()->setScreens(&screens);
+    AppData::GetInstance()->setLoadingOverlayHooks(&screens);
+    WebServiceScreens::instance().setHost(&screens);
+    setPromptPresenter(&screens);
+    setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
+}

@@ -1,0 +1,43 @@
+#include "frontend/LogoLayer.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "frontend/ScreenBackground.h"
+#include "frontend/TAVU_EntryLayer.h"
+#include "gametable/GameControl.h"
+
+namespace {
+
+constexpr const char* kPicture = "tavu_android_load_bg.jpg";
+
+}  // namespace
+
+engine::Scene* LogoLayer::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->setName("LogoScene");
+    auto* layer = new LogoLayer();
+    if (layer->init()) {
+        layer->autorelease();
+        scene->addChild(layer);
+    } else {
+        delete layer;
+    }
+    return scene;
+}
+
+bool LogoLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    setName("LogoLayer");
+    frontend::addFullScreenPicture(this, kPicture, 0);
+    scheduleOnce([this](float) { onFirstFrame(); }, 0, "logoFirstFrame");
+    return true;
+}
+
+void LogoLayer::onFirstFrame() {
+    GameControl::GetInstance()->initGame();
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kEntryFade, TAVU_EntryLayer::createScene()));
+}

@@ -1,0 +1,47 @@
+#include "frontend/NoticeBox.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "frontend/ButtonFeedback.h"
+#include "frontend/ModalDialog.h"
+#include "frontend/PromptBox.h"
+#include "frontend/ScreenBackground.h"
+#include "frontend/TouchSwallow.h"
+
+namespace frontend {
+
+bool NoticeBox::initBox(const std::string& panelPicture, const std::string& titlePicture,
+                        const std::string& buttonPicture, const std::string& buttonName) {
+    if (!Layer::init()) {
+        return false;
+    }
+    swallowAllTouches(this);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPromptSheet);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 centre(visible.width / 2, visible.height / 2);
+    addFullScreenPicture(this, kDimmingPicture, -2);
+
+    panel_ = engine::Sprite::createWithSpriteFrameName(panelPicture);
+    panel_->setPosition(centre);
+    addChild(panel_, -1);
+    const engine::Size box = panel_->getContentSize();
+    auto* title = engine::Sprite::createWithSpriteFrameName(titlePicture);
+    title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    title->setPosition(engine::Vec2(box.width / 2, box.height - kTitleBelowTop));
+    panel_->addChild(title);
+
+    auto* close = createFrameButton(buttonPicture, buttonName);
+    close->setPosition(engine::Vec2(centre.x, centre.y - box.height / 2 + kButtonAboveBottom));
+    addChild(close, 2);
+    wireButton(close, [this] { removeFromParent(); });
+    return true;
+}
+
+void NoticeBox::onEnter() {
+    Layer::onEnter();
+    playCommonSound(kEnterSound);
+}
+
+}  // namespace frontend

@@ -1,0 +1,34 @@
+#pragma once
+// The look the announcements share: swallows every touch, dims the visible area, the tips panel
+// centred with the notice title on it and a close button that removes the layer. Common sound
+// 13 plays when it enters the scene. Subclasses put their content on the panel.
+#include <string>
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace frontend {
+
+constexpr const char* kCloseButtonName = "closeButton";
+
+class NoticeBox : public engine::Layer {
+public:
+    static constexpr int kEnterSound = 13;
+    static constexpr float kButtonAboveBottom = 65;
+    static constexpr float kTitleBelowTop = 15;
+
+    void onEnter() override;
+
+protected:
+    bool initBox(const std::string& panelPicture, const std::string& titlePicture, const std::string& buttonPicture,
+                 const std::string& buttonName);
+    engine::Sprite* getPanel() const { return panel_; }
+
+private:
+    engine::Sprite* panel_ = nullptr;
+};
+
+}  // namespace frontend

@@ -1,0 +1,19 @@
+#pragma once
+// The login announcement as a web page, shown in an embedded web view on the notice panel.
+#include <string>
+
+#include "frontend/NoticeBox.h"
+
+class WebAnnouncementLayer final : public frontend::NoticeBox {
+public:
+    static constexpr const char* kName = "WebAnnouncementLayer";
+
+    static WebAnnouncementLayer* create(const std::string& url);
+    const std::string& getUrl() const { return url_; }
+
+private:
+    WebAnnouncementLayer() = default;
+    bool init(const std::string& url);
+
+    std::string url_;
+};
