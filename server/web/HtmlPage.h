@@ -7,6 +7,8 @@
 
 namespace server::web {
 
+constexpr const char* kHtmlContentType = "text/html; charset=utf-8";
+
 std::string htmlEscape(std::string_view text);
 
 // A whole document; `title` is escaped here, `body` is HTML made by the caller.
