@@ -3,43 +3,16 @@
 // nothing queued is lost when the store closes.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "server/store/Store.h"
+#include "tests/server/HeldWriter.h"
 #include "tests/support/TestSupport.h"
 
 using namespace server::store;
 
 namespace {
-
-// Keeps the writer busy on one job until released, so that what is submitted meanwhile waits.
-class WriterHold {
-public:
-    explicit WriterHold(StoreWriter& writer) {
-        auto entered = std::make_shared<std::promise<void>>();
-        std::future<void> inside = entered->get_future();
-        writer.submit([entered, release = release_.get_future().share()](WriterStores&) {
-            entered->set_value();
-            release.wait_for(std::chrono::seconds(10));  // bounded even if a test fails early
-        });
-        inside.wait();
-    }
-    ~WriterHold() { release(); }
-    void release() {
-        if (!released_) {
-            released_ = true;
-            release_.set_value();
-        }
-    }
-
-private:
-    std::promise<void> release_;
-    bool released_ = false;
-};
 
 class StoreWriterTest : public ::testing::Test {
 protected:
@@ -91,7 +64,7 @@ TEST_F(StoreWriterTest, JobsRunInOrderAndCompleteOnlyOnceCommitted) {
 TEST_F(StoreWriterTest, JobsThatWaitTogetherShareOneCommit) {
     const uint64_t before = store.writer().batchesCommitted();
     {
-        WriterHold hold(store.writer());
+        nettest::HeldWriter hold(store.writer());
         for (int i = 0; i < 50; ++i) {
             store.writer().submit([&](WriterStores& stores) { stores.accounts.adjustRoomCards(owner.account.userId, 1); });
         }
@@ -104,7 +77,7 @@ TEST_F(StoreWriterTest, AFailingJobLeavesTheRestOfItsBatch) {
     const int64_t before = cards();
     std::optional<int64_t> match = 1;
     {
-        WriterHold hold(store.writer());
+        nettest::HeldWriter hold(store.writer());
         store.writer().submit([&](WriterStores& stores) { stores.accounts.adjustRoomCards(owner.account.userId, 3); });
         // No such room: the match's insert breaks a foreign key.
         store.writer().submit([&](WriterStores& stores) { match = stores.records.beginMatch(424242, {}); });

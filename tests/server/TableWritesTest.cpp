@@ -4,57 +4,38 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
-#include <memory>
 
+#include "tests/server/HeldWriter.h"
 #include "tests/server/NetTestStack.h"
 
 namespace {
 
 using namespace nettest;
 
-// Keeps the store's writer on one job until released (bounded).
-class HeldWriter {
-public:
-    explicit HeldWriter(server::store::StoreWriter& writer) {
-        auto entered = std::make_shared<std::promise<void>>();
-        std::future<void> inside = entered->get_future();
-        writer.submit([entered, release = release_.get_future().share()](server::store::WriterStores&) {
-            entered->set_value();
-            release.wait_for(std::chrono::seconds(10));
-        });
-        inside.wait();
-    }
-    ~HeldWriter() { release(); }
-    void release() {
-        if (!released_) {
-            released_ = true;
-            release_.set_value();
-        }
-    }
-
-private:
-    std::promise<void> release_;
-    bool released_ = false;
-};
-
 // Plays for a while (bounded) and says whether the packet came.
 bool arrives(WireBot& bot, uint16_t main, uint16_t sub, int timeoutMs) {
     return bot.playUntil([&](const Packet& p) { return p.is(main, sub); }, timeoutMs);
 }
 
-TEST(TableWrites, TheDealWaitsUntilTheOwnersChargeIsCommitted) {
+// An owner logged on to the game server.
+class TableWrites : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(logOnGame(client, owner)); }
+    server::store::StoreWriter& writer() { return server.stack().store().writer(); }
+
     TestStack server;
-    auto owner = server.guest();
-    TestClient client(server.gamePort());
-    ASSERT_TRUE(logOnGame(client, owner));
+    server::store::IssuedAccount owner = server.guest();
+    TestClient client{server.gamePort()};
+};
+
+TEST_F(TableWrites, TheDealWaitsUntilTheOwnersChargeIsCommitted) {
     createTable(client, ruleRecord(0, 4, 0), 3);
     auto seat = client.waitFor(MDM_GR_USER, SUB_GR_USER_STATUS);
     ASSERT_TRUE(seat);
     WireBot bot(client, owner.account.userId);
     bot.setChair(seat->as<CMD_GR_UserSeatState>().wChairID);
     // The writer holds the file's write lock while it works, so the room is made before.
-    HeldWriter held(server.stack().store().writer());
+    HeldWriter held(writer());
     client.sendRecord(MDM_GF_FRAME, SUB_GF_TABLE_READY, protocol::makeTableReady());
     // Ready with three robots: the match begins on the server, but not for the seat.
     EXPECT_FALSE(arrives(bot, MDM_GF_GAME, SUB_S_CHIP, 400));
@@ -68,11 +49,7 @@ TEST(TableWrites, TheDealWaitsUntilTheOwnersChargeIsCommitted) {
     EXPECT_EQ(cards->dwRoomCard, 9u);
 }
 
-TEST(TableWrites, ARoundsResultWaitsUntilTheRoundIsStored) {
-    TestStack server;
-    auto owner = server.guest();
-    TestClient client(server.gamePort());
-    ASSERT_TRUE(logOnGame(client, owner));
+TEST_F(TableWrites, ARoundsResultWaitsUntilTheRoundIsStored) {
     createTable(client, ruleRecord(0, 4, 1), 3);
     WireBot bot(client, owner.account.userId);
     ASSERT_TRUE(arrives(bot, MDM_GF_GAME, SUB_S_GAME_END, 30000));
@@ -88,7 +65,7 @@ TEST(TableWrites, ARoundsResultWaitsUntilTheRoundIsStored) {
     };
     EXPECT_EQ(storedRounds(), 1u) << "told of round 1, so it is stored";
 
-    HeldWriter held(server.stack().store().writer());
+    HeldWriter held(writer());
     // The second round plays to its end on the server; its result does not reach the seat.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (playedOnServer() < 2 && std::chrono::steady_clock::now() < deadline) {
