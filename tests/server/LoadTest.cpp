@@ -172,6 +172,7 @@ void runGroup(TableGroup& group, uint16_t port, Clock::time_point holdUntil, std
     const int players = static_cast<int>(clients.size());
     for (LoadClient& c : clients) {
         c.client = std::make_unique<TestClient>(port);
+        c.client->setKeepLog(false);
         c.bot = std::make_unique<WireBot>(*c.client, c.account.account.userId);
         c.client->sendRecord(MDM_GR_LOGON, SUB_GR_LOGON_USERID,
                              protocol::makeRoomLogon(c.account.account.userId, c.account.secret));
