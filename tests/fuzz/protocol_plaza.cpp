@@ -3,11 +3,11 @@
 // fields (the payload lives in a buffer of exactly its size, so the sanitizers see any overread).
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "app/AppData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "net/protocol/plaza/PlazaClientResponse.h"
@@ -19,12 +19,11 @@ namespace {
 const uint16_t kMains[] = {1, 2, 3, 4, 0, 9};
 const uint16_t kSubs[] = {100, 101, 102, 103, 104, 106, 110, 111, 112, 115, 116, 117, 1, 5};
 
+// A logon stores the account: in memory here, so that no input waits for a disk.
 void useScratchSettings() {
     engine::setMinimumLogLevel(engine::LogLevel::Error);  // a logon writes warnings we do not need
-    auto dir = std::filesystem::temp_directory_path() / "tavuan-fuzz-protocol-plaza";
-    std::filesystem::create_directories(dir);
-    engine::UserDefault::getInstance()->setDirectory(dir.string());
-    engine::ProtectedStore::getInstance()->setDirectory(dir.string());
+    engine::UserDefault::getInstance()->setMemoryOnly();
+    engine::ProtectedStore::getInstance()->setMemoryOnly();
 }
 
 }  // namespace
@@ -33,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (useScratchSettings(), true);
     (void)ready;
     if (size < 2) return 0;
+    // What a frame would release: the objects a handler autoreleases go with the input.
+    engine::AutoreleasePool frame;
     const uint16_t main = kMains[data[0] % (sizeof kMains / sizeof kMains[0])];
     const uint16_t sub = kSubs[data[1] % (sizeof kSubs / sizeof kSubs[0])];
     std::vector<uint8_t> payload(data + 2, data + size);

@@ -14,6 +14,11 @@ namespace {
 using namespace nettest;
 using gametest::ParsedStep;
 
+void expectOut(const CMD_S_OutCard& out, uint16_t chair, uint8_t tile) {
+    EXPECT_EQ(out.wOutCardUser, chair);
+    EXPECT_EQ(out.cbOutCardData, tile) << "discard of chair " << chair;
+}
+
 // The local player of one table over a wall file: robots on the other three chairs (at once, no
 // think time), the pao stage answered with 0/0; the test makes every other move.
 class WallRound {
@@ -40,6 +45,17 @@ public:
 
     void discard(uint8_t tile) {
         stack_.client().sendRecord(MDM_GF_GAME, SUB_C_OUT_CARD, protocol::makeOutCard(tile));
+    }
+    // Discards and sees the discard on the table.
+    void play(uint8_t tile) {
+        discard(tile);
+        expectOut(nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, tile);
+    }
+    // The next discards are these (chair, tile), in this order.
+    void expectDiscards(std::initializer_list<std::pair<uint16_t, uint8_t>> discards) {
+        for (auto [chair, tile] : discards) {
+            expectOut(nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), chair, tile);
+        }
     }
     void operate(uint8_t tile, uint16_t code) {
         stack_.client().sendRecord(MDM_GF_GAME, SUB_C_OPERATE_CARD, protocol::makeOperateCard(tile, code));
@@ -85,11 +101,6 @@ std::multiset<uint8_t> handOf(const CMD_S_GameStart& start) {
     return hand;
 }
 
-void expectOut(const CMD_S_OutCard& out, uint16_t chair, uint8_t tile) {
-    EXPECT_EQ(out.wOutCardUser, chair);
-    EXPECT_EQ(out.cbOutCardData, tile) << "discard of chair " << chair;
-}
-
 void expectMeld(const CMD_S_OperateResult& r, uint16_t provider, uint16_t code, uint8_t tile) {
     EXPECT_EQ(r.wOperateUser, 0);
     EXPECT_EQ(r.wProvideUser, provider);
@@ -112,31 +123,26 @@ TEST_P(ServerWallFiles, LocalMeldsTingAndSelfDrawnWin) {
     round.operate(0x09, WIK_GANG);  // concealed kong
     expectMeld(round.nextRecord<CMD_S_OperateResult>(SUB_S_OPERATE_RESULT), 0, WIK_GANG, 0x09);
     EXPECT_EQ(round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD).cbCardData, 0x32);
-    round.discard(0x32);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x32);
+    round.play(0x32);
 
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 1, 0x31);
+    round.expectDiscards({{1, 0x31}});
     auto peng = round.nextRecord<CMD_S_OperateNotify>(SUB_S_OPERATE_NOTIFY);
     EXPECT_EQ(peng.wActionMask, WIK_PENG);
     EXPECT_EQ(peng.cbActionCard, 0x31);
     EXPECT_EQ(peng.wTargetUser, 1) << "an offer on chair 1's discard";
     round.operate(0x31, WIK_PENG);
     expectMeld(round.nextRecord<CMD_S_OperateResult>(SUB_S_OPERATE_RESULT), 1, WIK_PENG, 0x31);
-    round.discard(0x37);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x37);
+    round.play(0x37);
 
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 1, 0x15);
+    round.expectDiscards({{1, 0x15}});
     auto kong = round.nextRecord<CMD_S_OperateNotify>(SUB_S_OPERATE_NOTIFY);
     EXPECT_EQ(kong.wActionMask, WIK_GANG | WIK_PENG);
     EXPECT_EQ(kong.cbActionCard, 0x15);
     round.operate(0x15, WIK_GANG);  // exposed kong
     expectMeld(round.nextRecord<CMD_S_OperateResult>(SUB_S_OPERATE_RESULT), 1, WIK_GANG, 0x15);
     EXPECT_EQ(round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD).cbCardData, 0x33);
-    round.discard(0x33);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x33);
-    for (auto [chair, tile] : {std::pair<uint16_t, uint8_t>{1, 0x34}, {2, 0x36}, {3, 0x37}}) {
-        expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), chair, tile);
-    }
+    round.play(0x33);
+    round.expectDiscards({{1, 0x34}, {2, 0x36}, {3, 0x37}});
 
     auto fourth = round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD);
     EXPECT_EQ(fourth.wCurrentUser, 0);
@@ -147,20 +153,14 @@ TEST_P(ServerWallFiles, LocalMeldsTingAndSelfDrawnWin) {
     EXPECT_EQ(round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD).cbCardData, 0x32);
     round.operate(0x32, WIK_LISTEN);
     EXPECT_EQ(round.nextRecord<CMD_S_ListenCard>(SUB_S_LISTEN_CARD).wListenUser, 0);
-    round.discard(0x32);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x32);
-    for (auto [chair, tile] : {std::pair<uint16_t, uint8_t>{1, 0x33}, {2, 0x34}, {3, 0x36}}) {
-        expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), chair, tile);
-    }
+    round.play(0x32);
+    round.expectDiscards({{1, 0x33}, {2, 0x34}, {3, 0x36}});
 
     auto noWin = round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD);
     EXPECT_EQ(noWin.cbCardData, 0x37);
     EXPECT_EQ(noWin.wActionMask, 0) << "nothing to do: the client plays it out by itself";
-    round.discard(0x37);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x37);
-    for (auto [chair, tile] : {std::pair<uint16_t, uint8_t>{1, 0x32}, {2, 0x33}, {3, 0x34}}) {
-        expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), chair, tile);
-    }
+    round.play(0x37);
+    round.expectDiscards({{1, 0x32}, {2, 0x33}, {3, 0x34}});
     auto winner = round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD);
     EXPECT_EQ(winner.cbCardData, 0x24);
     EXPECT_EQ(winner.wActionMask & WIK_CHI_HU, WIK_CHI_HU);
@@ -198,9 +198,8 @@ TEST_P(ServerWallFiles, LocalMeldsTingAndSelfDrawnWin) {
 TEST_P(ServerWallFiles, AWinOnARobotsDiscard) {
     WallRound round("win-on-discard.txt", GetParam());
     round.next(SUB_S_GAME_START);
-    round.discard(0x37);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x37);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 1, 0x36);
+    round.play(0x37);
+    round.expectDiscards({{1, 0x36}});
     auto offer = round.nextRecord<CMD_S_OperateNotify>(SUB_S_OPERATE_NOTIFY);
     EXPECT_EQ(offer.wActionMask, WIK_CHI_HU | WIK_PENG) << "the pair of 36 could peng it too";
     EXPECT_EQ(offer.wTargetUser, 1);
@@ -251,9 +250,7 @@ TEST_P(ServerWallFiles, TheLocalPlayerRobsARobotsAddedKong) {
     auto peng = round.nextRecord<CMD_S_OperateResult>(SUB_S_OPERATE_RESULT);
     EXPECT_EQ(peng.wOperateUser, 1);
     EXPECT_EQ(peng.wOperateCode, WIK_PENG);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 1, 0x34);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 2, 0x32);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 3, 0x33);
+    round.expectDiscards({{1, 0x34}, {2, 0x32}, {3, 0x33}});
     EXPECT_EQ(round.nextRecord<CMD_S_SendCard>(SUB_S_SEND_CARD).cbCardData, 0x37);
     round.discard(0x37);
     auto rob = round.nextRecord<CMD_S_OperateNotify>(SUB_S_OPERATE_NOTIFY);
@@ -277,10 +274,8 @@ TEST_P(ServerWallFiles, TheLocalPlayerRobsARobotsAddedKong) {
 TEST_P(ServerWallFiles, TwoPlayersWinOnOneDiscard) {
     WallRound round("two-winners.txt", GetParam());
     round.next(SUB_S_GAME_START);
-    round.discard(0x37);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 0, 0x37);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 1, 0x31);
-    expectOut(round.nextRecord<CMD_S_OutCard>(SUB_S_OUT_CARD), 2, 0x36);
+    round.play(0x37);
+    round.expectDiscards({{1, 0x31}, {2, 0x36}});
     auto offer = round.nextRecord<CMD_S_OperateNotify>(SUB_S_OPERATE_NOTIFY);
     EXPECT_EQ(offer.wActionMask, WIK_CHI_HU | WIK_PENG);
     EXPECT_EQ(offer.wTargetUser, 2);
