@@ -3,7 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
-#include "frontend/ScreenBackground.h"
+#include "app/ScreenBackground.h"
 #include "frontend/TAVU_EntryLayer.h"
 #include "gametable/GameControl.h"
 
@@ -31,7 +31,7 @@ bool LogoLayer::init() {
         return false;
     }
     setName("LogoLayer");
-    frontend::addFullScreenPicture(this, kPicture, 0);
+    screens::addFullScreenPicture(this, kPicture, 0);
     scheduleOnce([this](float) { onFirstFrame(); }, 0, "logoFirstFrame");
     return true;
 }

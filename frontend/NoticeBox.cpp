@@ -4,11 +4,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "frontend/ButtonFeedback.h"
-#include "frontend/ModalDialog.h"
+#include "app/ButtonFeedback.h"
+#include "app/ModalDialog.h"
 #include "frontend/PromptBox.h"
-#include "frontend/ScreenBackground.h"
-#include "frontend/TouchSwallow.h"
+#include "app/ScreenBackground.h"
+#include "app/TouchSwallow.h"
 
 namespace frontend {
 
@@ -17,11 +17,11 @@ bool NoticeBox::initBox(const std::string& panelPicture, const std::string& titl
     if (!Layer::init()) {
         return false;
     }
-    swallowAllTouches(this);
+    screens::swallowAllTouches(this);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPromptSheet);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
-    addFullScreenPicture(this, kDimmingPicture, -2);
+    screens::addFullScreenPicture(this, screens::kDimmingPicture, -2);
 
     panel_ = engine::Sprite::createWithSpriteFrameName(panelPicture);
     panel_->setPosition(centre);
@@ -32,16 +32,16 @@ bool NoticeBox::initBox(const std::string& panelPicture, const std::string& titl
     title->setPosition(engine::Vec2(box.width / 2, box.height - kTitleBelowTop));
     panel_->addChild(title);
 
-    auto* close = createFrameButton(buttonPicture, buttonName);
+    auto* close = screens::createFrameButton(buttonPicture, buttonName);
     close->setPosition(engine::Vec2(centre.x, centre.y - box.height / 2 + kButtonAboveBottom));
     addChild(close, 2);
-    wireButton(close, [this] { removeFromParent(); });
+    screens::wireButton(close, [this] { removeFromParent(); });
     return true;
 }
 
 void NoticeBox::onEnter() {
     Layer::onEnter();
-    playCommonSound(kEnterSound);
+    screens::playCommonSound(kEnterSound);
 }
 
 }  // namespace frontend

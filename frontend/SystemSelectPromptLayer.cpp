@@ -4,7 +4,7 @@
 #include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "frontend/ButtonFeedback.h"
+#include "app/ButtonFeedback.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ bool SystemSelectPromptLayer::init(const std::string& question, const std::strin
     confirmAction_ = confirmAction;
     cancelAction_ = cancelAction;
     addButton(kConfirmPicture, frontend::kConfirmButtonName, -kQuestionButtonOffset, [this] { menuComfirmCallback(); },
-              frontend::kSoundButton);
+              screens::kSoundButton);
     addButton(kCancelPicture, frontend::kCancelButtonName, kQuestionButtonOffset, [this] { menuCancelCallback(); },
-              frontend::kSoundButton);
+              screens::kSoundButton);
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
-#include "frontend/ButtonFeedback.h"
+#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/NoticeBox.h"
 #include "frontend/PromptBox.h"
@@ -99,10 +99,10 @@ bool UserAgreementLayer::init() {
     title->setPosition(engine::Vec2(panelSize_.width / 2, panelSize_.height - kTitleBelowTop));
     panel->addChild(title);
 
-    auto* confirm = frontend::createFrameButton(kConfirmPicture, frontend::kConfirmButtonName);
+    auto* confirm = screens::createFrameButton(kConfirmPicture, frontend::kConfirmButtonName);
     confirm->setPosition(engine::Vec2(centre.x, centre.y - panelSize_.height / 2 + kButtonAboveBottom));
     addChild(confirm, 2);
-    frontend::wireButton(confirm, [this] { setVisible(false); });
+    screens::wireButton(confirm, [this] { setVisible(false); });
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A full-screen picture: centred on the visible area and stretched separately in x and y to
-// fill it, as every front-end screen's background is.
+// fill it, as every screen's background is.
 #include <string>
 
 namespace engine {
@@ -8,8 +8,8 @@ class Node;
 class Sprite;
 }
 
-namespace frontend {
+namespace screens {
 
 engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& picture, int zOrder);
 
-}  // namespace frontend
+}  // namespace screens

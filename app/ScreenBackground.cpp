@@ -1,9 +1,9 @@
-#include "frontend/ScreenBackground.h"
+#include "app/ScreenBackground.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
-namespace frontend {
+namespace screens {
 
 engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& picture, int zOrder) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -19,4 +19,4 @@ engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& pi
     return sprite;
 }
 
-}  // namespace frontend
+}  // namespace screens
