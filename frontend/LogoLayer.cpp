@@ -1,5 +1,6 @@
 #include "frontend/LogoLayer.h"
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -25,6 +26,9 @@ engine::Scene* LogoLayer::createScene() {
     }
     return scene;
 }
+
+// The splash picture is shown once; it need not stay decoded for the rest of the run.
+LogoLayer::~LogoLayer() { engine::TextureCache::getInstance()->removeTextureForKey(kPicture); }
 
 bool LogoLayer::init() {
     if (!Layer::init()) {

@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "frontend/ButtonFeedback.h"
 #include "frontend/ModalDialog.h"
+#include "engine/render/Scale9Sprite.h"
+#include "frontend/PanelPicture.h"
 #include "frontend/PromptBox.h"
 #include "frontend/ScreenBackground.h"
 #include "frontend/TouchSwallow.h"
@@ -23,10 +25,10 @@ bool NoticeBox::initBox(const std::string& panelPicture, const std::string& titl
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
     addFullScreenPicture(this, kDimmingPicture, -2);
 
-    panel_ = engine::Sprite::createWithSpriteFrameName(panelPicture);
+    const engine::Size box(kPanelWidth, kPanelHeight);
+    panel_ = createPanelPicture(panelPicture, box);
     panel_->setPosition(centre);
     addChild(panel_, -1);
-    const engine::Size box = panel_->getContentSize();
     auto* title = engine::Sprite::createWithSpriteFrameName(titlePicture);
     title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     title->setPosition(engine::Vec2(box.width / 2, box.height - kTitleBelowTop));

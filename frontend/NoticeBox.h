@@ -6,9 +6,6 @@
 
 #include "engine/scene/Layer.h"
 
-namespace engine {
-class Sprite;
-}
 
 namespace frontend {
 
@@ -19,16 +16,18 @@ public:
     static constexpr int kEnterSound = 13;
     static constexpr float kButtonAboveBottom = 65;
     static constexpr float kTitleBelowTop = 15;
+    static constexpr float kPanelWidth = 760;
+    static constexpr float kPanelHeight = 500;
 
     void onEnter() override;
 
 protected:
     bool initBox(const std::string& panelPicture, const std::string& titlePicture, const std::string& buttonPicture,
                  const std::string& buttonName);
-    engine::Sprite* getPanel() const { return panel_; }
+    engine::Node* getPanel() const { return panel_; }
 
 private:
-    engine::Sprite* panel_ = nullptr;
+    engine::Node* panel_ = nullptr;
 };
 
 }  // namespace frontend
