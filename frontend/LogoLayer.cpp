@@ -15,16 +15,14 @@ constexpr const char* kPicture = "tavu_android_load_bg.jpg";
 }  // namespace
 
 engine::Scene* LogoLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("LogoScene");
     auto* layer = new LogoLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        scene->addChild(layer);
-    } else {
+    if (!layer->init()) {
         delete layer;
+        layer = nullptr;
+    } else {
+        layer->autorelease();
     }
-    return scene;
+    return frontend::sceneWith("LogoScene", layer);
 }
 
 // The splash picture is shown once; it need not stay decoded for the rest of the run.

@@ -14,8 +14,15 @@
 
 namespace frontend {
 
-bool NoticeBox::initBox(const std::string& panelPicture, const std::string& titlePicture,
-                        const std::string& buttonPicture, const std::string& buttonName) {
+namespace {
+
+constexpr const char* kPanelPicture = "QELA_Common/qela_Tips_bg3.png";
+constexpr const char* kTitlePicture = "QELA_Common/qela_tips_title_notice.png";
+constexpr const char* kButtonPicture = "QELA_Common/qela_com_btn_sure.png";
+
+}  // namespace
+
+bool NoticeBox::initBox() {
     if (!Layer::init()) {
         return false;
     }
@@ -26,15 +33,15 @@ bool NoticeBox::initBox(const std::string& panelPicture, const std::string& titl
     addFullScreenPicture(this, kDimmingPicture, -2);
 
     const engine::Size box(kPanelWidth, kPanelHeight);
-    panel_ = createPanelPicture(panelPicture, box);
+    panel_ = createPanelPicture(kPanelPicture, box);
     panel_->setPosition(centre);
     addChild(panel_, -1);
-    auto* title = engine::Sprite::createWithSpriteFrameName(titlePicture);
+    auto* title = engine::Sprite::createWithSpriteFrameName(kTitlePicture);
     title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     title->setPosition(engine::Vec2(box.width / 2, box.height - kTitleBelowTop));
     panel_->addChild(title);
 
-    auto* close = createFrameButton(buttonPicture, buttonName);
+    auto* close = createFrameButton(kButtonPicture, kCloseButtonName);
     close->setPosition(engine::Vec2(centre.x, centre.y - box.height / 2 + kButtonAboveBottom));
     addChild(close, 2);
     wireButton(close, [this] { removeFromParent(); });

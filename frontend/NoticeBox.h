@@ -1,6 +1,6 @@
 #pragma once
 // The look the announcements share: swallows every touch, dims the visible area, the tips panel
-// centred with the notice title on it and a close button that removes the layer. Common sound
+// centred with the notice title on it and a close button ("closeButton") that removes the layer. Common sound
 // 13 plays when it enters the scene. Subclasses put their content on the panel.
 #include <string>
 
@@ -22,8 +22,8 @@ public:
     void onEnter() override;
 
 protected:
-    bool initBox(const std::string& panelPicture, const std::string& titlePicture, const std::string& buttonPicture,
-                 const std::string& buttonName);
+    // The announcement's panel, its "notice" title and a sure button named "closeButton".
+    bool initBox();
     engine::Node* getPanel() const { return panel_; }
 
 private:

@@ -76,12 +76,7 @@ void forgetStoredPassword() {
 
 }  // namespace
 
-engine::Scene* TAVU_EntryLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("EntryScene");
-    scene->addChild(create());
-    return scene;
-}
+engine::Scene* TAVU_EntryLayer::createScene() { return frontend::sceneWith("EntryScene", create()); }
 
 TAVU_EntryLayer* TAVU_EntryLayer::create() {
     auto* layer = new TAVU_EntryLayer();

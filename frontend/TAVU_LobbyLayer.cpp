@@ -78,12 +78,7 @@ engine::Node* createDialog(const std::string& nodeName) {
 
 }  // namespace
 
-engine::Scene* TAVU_LobbyLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("LobbyScene");
-    scene->addChild(create());
-    return scene;
-}
+engine::Scene* TAVU_LobbyLayer::createScene() { return frontend::sceneWith("LobbyScene", create()); }
 
 TAVU_LobbyLayer* TAVU_LobbyLayer::create() {
     auto* layer = new TAVU_LobbyLayer();

@@ -128,7 +128,7 @@ TEST_F(EntryScreen, TheAuthorisationCodeStartsTheWebSignInUnderOneOverlay) {
     showEntry();
     TAVU_EntryLayer::onWeChatAuthorised("code-1");
     TAVU_EntryLayer::onWeChatAuthorised("code-1");
-    ASSERT_TRUE(web_.asked("SendRequestUserLoginWithWX"));
+    ASSERT_TRUE(asked(web_, "SendRequestUserLoginWithWX"));
     EXPECT_EQ(web_.calls.back().params.back().second, "code-1");
     int overlays = 0;
     for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
@@ -185,7 +185,7 @@ TEST_F(EntryScreen, ALinkStartWithAStoredAccountGoesStraightToTheLoadingScene) {
 TEST_F(EntryScreen, TheAnnouncementIsShownOnlyWhileTheEntryScreenIsUp) {
     showEntry();
     step(1.0);
-    EXPECT_TRUE(web_.asked("GetLoginAnnouncement"));
+    EXPECT_TRUE(asked(web_, "GetLoginAnnouncement"));
     auto text = ResultDictionary::make();
     text->setInteger("isShow", 1);
     text->setText("Notice", "维护通知|今晚十点");

@@ -75,7 +75,7 @@ TEST_F(Lobby, RefreshesTheRoomCardsWhenAPurchaseAddsSome) {
 TEST_F(Lobby, TheInvitationButtonFollowsTheBindMode) {
     signedInAs("alice", 1, 3);
     showLobby();
-    EXPECT_TRUE(web_.asked("SendRequestGetBindMode"));
+    EXPECT_TRUE(asked(web_, "SendRequestGetBindMode"));
     EXPECT_EQ(find("BtnAwardCard"), nullptr);
     auto mode = [](bool content) {
         auto result = ResultDictionary::make();
