@@ -60,7 +60,7 @@ public:
 private:
     LoadingAnimationLayer() = default;
     ~LoadingAnimationLayer() override;
-    bool init(int type, bool swallowTouches);
+    bool initWithType(int type, bool swallowTouches);
 
     void retarget(int type, GameServerInfo* server, uint32_t roomID);
     void startWork();

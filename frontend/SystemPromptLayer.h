@@ -24,7 +24,7 @@ public:
 
 private:
     SystemPromptLayer() = default;
-    bool init(const std::string& message, const std::string& closeAction);
+    bool initWithAction(const std::string& message, const std::string& closeAction);
     // Pops a loading scene on top; otherwise closes with the animation.
     void leave();
 

@@ -21,7 +21,8 @@ public:
 
 private:
     SystemSelectPromptLayer() = default;
-    bool init(const std::string& question, const std::string& confirmAction, const std::string& cancelAction);
+    bool initWithActions(const std::string& question, const std::string& confirmAction,
+                         const std::string& cancelAction);
     void closeWith(const std::string& action);
 
     std::string confirmAction_;

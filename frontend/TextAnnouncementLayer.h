@@ -23,7 +23,7 @@ public:
 
 private:
     TextAnnouncementLayer() = default;
-    bool init(const std::string& text);
+    bool initWithText(const std::string& text);
 
     engine::Label* label_ = nullptr;
 };

@@ -13,7 +13,7 @@ public:
 
 private:
     WebAnnouncementLayer() = default;
-    bool init(const std::string& url);
+    bool initWithUrl(const std::string& url);
 
     std::string url_;
 };

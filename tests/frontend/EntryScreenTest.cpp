@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppData.h"
+#include "app/GameCfg.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/system/UserDefault.h"
@@ -75,6 +76,18 @@ TEST_F(EntryScreen, TheDisclaimerIsShownOnTheFirstStartOnly) {
     step(0.1);
     EXPECT_NE(find(TAVU_EntryLayer::kName), nullptr);
     EXPECT_EQ(find("DisclaimerLayer"), nullptr);
+}
+
+TEST_F(EntryScreen, ShowsTheVersionAndTheBuildLabelWhenTheConfigurationAsksForIt) {
+    AppData::GetInstance()->setAppVersion("2.3.4");
+    const std::string config =
+        "<c><ShowBuild>1</ShowBuild><BuildTime>20261224</BuildTime><Android_Server>127.0.0.1</Android_Server>"
+        "<Android_Url>http://127.0.0.1:1/soap</Android_Url><LoginServerPort>1</LoginServerPort></c>";
+    GameCfg::GetInstance()->readCfgFromData("test", config.data(), config.size());
+    showEntry();
+    EXPECT_EQ(textOf(TAVU_EntryLayer::kVersionLabelName), "v2.3.4");
+    EXPECT_EQ(textOf(TAVU_EntryLayer::kBuildLabelName), "build:20261224\nsever:127.0.0.1\nweb:http://127.0.0.1:1/soap");
+    AppData::GetInstance()->setAppVersion("");
 }
 
 TEST_F(EntryScreen, TheWeChatButtonSignsInTheWayTheStoredAccountAllows) {
