@@ -1,5 +1,5 @@
 #include "gametable/TableSceneFactory.h"
 
-#include "gametable/RoomNumberScene.h"
+#include "gametable/NetworkProcessCenter.h"
 
-engine::Scene* createTableScene(TableControl* table) { return RoomNumberScene::create(table); }
+engine::Scene* createTableScene(TableControl* table) { return NetworkProcessCenter::createScene(table); }

@@ -44,9 +44,22 @@ std::atomic<int> loopsRunning{0};
 
 }  // namespace
 
+int BSDSocket::waitWithWakeUp(int fd, short events, short& revents, bool& woken) {
+    pollfd entries[2] = {{fd, events, 0}, {wakeUp_.descriptor(), POLLIN, 0}};
+    const nfds_t count = wakeUp_.descriptor() >= 0 ? 2 : 1;
+    int result;
+    do {
+        result = ::poll(entries, count, timings_.loopWaitMs);
+    } while (result < 0 && errno == EINTR);
+    revents = entries[0].revents;
+    woken = count == 2 && (entries[1].revents & POLLIN) != 0;
+    return result;
+}
+
 int BSDSocket::runningLoops() { return loopsRunning; }
 
-BSDSocket::BSDSocket(AddressResolver resolver) : resolver_(std::move(resolver)) {}
+BSDSocket::BSDSocket(AddressResolver resolver, SocketTimings timings)
+    : resolver_(std::move(resolver)), timings_(timings) {}
 
 BSDSocket::~BSDSocket() {
     std::lock_guard<std::mutex> lock(descriptorMutex_);
@@ -126,7 +139,7 @@ BSDSocket::Attempt BSDSocket::tryAddress(const ResolvedAddress& address) {
         return Attempt::NextAddress;
     }
     short revents = 0;
-    int ready = waitFor(fd, POLLIN | POLLOUT, kConnectWaitMs, revents);
+    int ready = waitFor(fd, POLLIN | POLLOUT, timings_.connectWaitMs, revents);
     if (ready < 0) {
         ENGINE_LOG_ERROR("select error:%s\n", std::strerror(errno));
         ::close(fd);
@@ -175,7 +188,7 @@ bool BSDSocket::sendCompletely(int fd, const uint8_t* data, size_t size) {
             // A full send buffer is not a failure on a non-blocking socket: wait until it drains.
             if (stop_ || closed_) return false;
             short revents = 0;
-            if (waitFor(fd, POLLOUT, kLoopWaitMs, revents) < 0) return false;
+            if (waitFor(fd, POLLOUT, timings_.loopWaitMs, revents) < 0) return false;
             continue;
         }
         return false;
@@ -207,7 +220,9 @@ void BSDSocket::clientSendAndRecv() {
         }
         short events = static_cast<short>((reading ? POLLIN : 0) | (pending ? POLLOUT : 0));
         short revents = 0;
-        int ready = waitFor(fd, events, kLoopWaitMs, revents);
+        bool woken = false;
+        int ready = waitWithWakeUp(fd, events, revents, woken);
+        if (woken) wakeUp_.clear();  // before the next look at the delegate, so no wake is lost
         if (ready == 0) continue;
         if (ready < 0) {
             report(Report::Disconnect);

@@ -31,7 +31,7 @@ SocketDataWrapper* SocketDataWrapper::createWithNoAutoRelease(const char* host, 
 }
 
 SocketDataWrapper::SocketDataWrapper(SocketConnectionOptions options)
-    : socket_(std::make_shared<BSDSocket>(std::move(options.resolver))),
+    : socket_(std::make_shared<BSDSocket>(std::move(options.resolver), options.timings)),
       cipher_(CipherRole::Client, std::move(options.keySource)),
       sendBuffer_(kSendBufferSize),
       workBuffer_(kSendBufferSize),
@@ -94,8 +94,11 @@ void SocketDataWrapper::SendData(uint16_t mainCmd, uint16_t subCmd, const void* 
 }
 
 void SocketDataWrapper::PushSendToQueue(SocketData* chunk) {
-    std::lock_guard<std::mutex> lock(sendLock_);
-    sendQueue_.push_back(chunk);
+    {
+        std::lock_guard<std::mutex> lock(sendLock_);
+        sendQueue_.push_back(chunk);
+    }
+    socket_->wake();  // the chunk leaves now, not at the end of the loop's wait
 }
 
 SocketData* SocketDataWrapper::getSocketSendData() {
@@ -179,10 +182,16 @@ void SocketDataWrapper::removeAlive() {
 }
 
 SocketData* SocketDataWrapper::PopRecvToQueue() {
-    std::lock_guard<std::mutex> lock(recvLock_);
-    if (recvQueue_.empty()) return nullptr;
-    SocketData* chunk = recvQueue_.front();
-    recvQueue_.pop_front();
+    bool wasFull;
+    SocketData* chunk;
+    {
+        std::lock_guard<std::mutex> lock(recvLock_);
+        if (recvQueue_.empty()) return nullptr;
+        wasFull = recvQueue_.size() >= kReceiveQueueLimit;
+        chunk = recvQueue_.front();
+        recvQueue_.pop_front();
+    }
+    if (wasFull) socket_->wake();  // the reader held off: there is room again
     return chunk;
 }
 

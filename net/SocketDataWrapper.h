@@ -19,6 +19,7 @@
 
 #include "engine/core/Ref.h"
 #include "net/AddressResolver.h"
+#include "net/BSDSocket.h"
 #include "net/BSDSocketDelegate.h"
 #include "net/ClientReponseDelegate.h"
 #include "net/PacketAssembler.h"
@@ -27,12 +28,12 @@
 
 namespace net {
 
-class BSDSocket;
 class SocketData;
 
 struct SocketConnectionOptions {
     AddressResolver resolver = systemResolve;
     ConnectionKeySource keySource = makeConnectionKey;
+    SocketTimings timings;
 };
 
 class SocketDataWrapper : public engine::Ref, public BSDSocketDelegate, private PacketSink {

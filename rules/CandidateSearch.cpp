@@ -98,6 +98,10 @@ int buildMeldCandidates(const CardIndexArray& counts, const DragonStandIns& stan
 int neededMelds(const CardIndexArray& counts, uint8_t weaveCount) {
     int total = 0;
     for (uint8_t c : counts) total += c;
+    return neededMeldsForSize(total, weaveCount);
+}
+
+int neededMeldsForSize(int total, uint8_t weaveCount) {
     // Hands of 2, 5, 8, 11 or 14 tiles; with the laid-down melds never more than four melds.
     if (total < 2 || total > 14 || (total - 2) % 3 != 0) return -1;
     const int needed = (total - 2) / 3;

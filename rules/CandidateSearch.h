@@ -28,6 +28,7 @@ int buildMeldCandidates(const CardIndexArray& counts, const DragonStandIns& stan
 
 // Needed melds for a hand of this size, or -1 when no split into melds and a pair is possible.
 int neededMelds(const CardIndexArray& counts, uint8_t weaveCount);
+int neededMeldsForSize(int total, uint8_t weaveCount);
 
 struct FoundSplit {
     int meldCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/CandidateSearch.h"
+#include "rules/HandSummary.h"
 #include "rules/SubstitutionOrder.h"
 #include "rules/WinSearch.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 uint8_t clampedWeaves(uint8_t weaveCount) { return std::min(weaveCount, MAX_WEAVE); }
 
-constexpr uint8_t DRAGON_TILES[3] = {0x35, 0x36, 0x37};
+constexpr uint8_t DRAGON_INDICES[3] = {31, 32, 33};
 
 }  // namespace
 
@@ -46,39 +47,27 @@ bool CGameLogic::RemoveCard(CardIndexArray& cardIndex, uint8_t cardData) {
     return true;
 }
 
+detail::WinRules CGameLogic::winRules() const {
+    detail::WinRules rules;
+    rules.magicIndex = magicIndex_;
+    rules.cityType = cityType_;
+    rules.queMen = queMen_;
+    return rules;
+}
+
 uint8_t CGameLogic::AnalyseChiHuCard(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
                                      uint8_t weaveCount, uint8_t currentCard, uint32_t chiHuRight,
                                      tagChiHuResult& result) const {
-    return chiHu(cardIndex, weaveItems, weaveCount, currentCard, chiHuRight, result, nullptr);
-}
-
-uint8_t CGameLogic::chiHu(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                          uint8_t weaveCount, uint8_t currentCard, uint32_t chiHuRight,
-                          tagChiHuResult& result, detail::SuitOutcomeMemo* memo) const {
     result = tagChiHuResult{};
     CardIndexArray hand = cardIndex;
     if (currentCard != 0) {
         const uint8_t index = SwitchToCardIndex(currentCard);
         if (index < MAX_INDEX && hand[index] < 255) ++hand[index];
     }
-    uint8_t queYiSeCode = 0;
-    if (queMen_ != 0) {
-        queYiSeCode = IsQueYiSe(hand, weaveItems, weaveCount);
-        if (queYiSeCode == 0) return 0;
-    }
-    uint32_t kind = HU_KIND_NONE;
-    bool splits = false;
-    if (IsSiJinDao(hand)) {
-        kind = HU_KIND_FOUR_MAGIC;
-    } else if (IsQiDui(hand, weaveItems, weaveCount)) {
-        kind = HU_KIND_SEVEN_PAIRS;
-    } else {
-        splits = detail::winsByMelds(hand, clampedWeaves(weaveCount), magicIndex_, cityType_,
-                                     queYiSeCode, memo);
-    }
-    if (splits) {
+    uint32_t kind = detail::HandSummary(hand, weaveItems, weaveCount, winRules()).huKind();
+    // Only a split into melds marks the right bits; a right passed in makes any hand a win.
+    if (kind == HU_KIND_NORMAL) {
         chiHuRight |= ACT_CHI_HU;
-        kind = HU_KIND_NORMAL;
     } else if (chiHuRight != 0 && kind == HU_KIND_NONE) {
         kind = HU_KIND_NORMAL;
     }
@@ -209,61 +198,60 @@ uint8_t CGameLogic::AnalyseGangCard(const CardIndexArray& cardIndex, const tagWe
     return result.cbCardCount > 0 ? ACT_GANG : 0;
 }
 
-bool CGameLogic::winsAsCurrentCard(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                                   uint8_t weaveCount, uint8_t currentCard,
-                                   detail::SuitOutcomeMemo& memo) const {
-    tagChiHuResult result;
-    return chiHu(cardIndex, weaveItems, weaveCount, currentCard, 0, result, &memo) != 0;
+bool CGameLogic::winsWithOneMore(detail::HandSummary& hand, uint8_t index) {
+    const bool added = hand.add(index);
+    const bool wins = hand.huKind() != HU_KIND_NONE;
+    if (added) hand.remove(index);
+    return wins;
 }
 
-bool CGameLogic::readyWithOneMore(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                                  uint8_t weaveCount, detail::SuitOutcomeMemo& memo) const {
+bool CGameLogic::readyWithOneMore(detail::HandSummary& hand) const {
     if (magicIndex_ == NO_MAGIC_INDEX) {
+        const detail::NextTileHint hint = hand.nextTileHint();
         for (uint8_t i = 0; i < MAX_CARD_KIND; ++i) {
-            if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(i), memo)) return true;
+            if (hint.worthTrying(hand, i) && winsWithOneMore(hand, i)) return true;
         }
         return false;
     }
     // With a wild tile only the wild itself and the three dragons are tried.
-    if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(magicIndex_), memo)) return true;
-    for (uint8_t dragon : DRAGON_TILES) {
-        if (winsAsCurrentCard(cardIndex, weaveItems, weaveCount, dragon, memo)) return true;
+    if (winsWithOneMore(hand, magicIndex_)) return true;
+    for (uint8_t dragon : DRAGON_INDICES) {
+        if (winsWithOneMore(hand, dragon)) return true;
     }
     return false;
 }
 
 uint8_t CGameLogic::AnalyseTingCard3(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
                                      uint8_t weaveCount) const {
-    detail::SuitOutcomeMemo memo;
-    return readyWithOneMore(cardIndex, weaveItems, weaveCount, memo) ? ACT_LISTEN : 0;
+    detail::HandSummary hand(cardIndex, weaveItems, weaveCount, winRules());
+    return readyWithOneMore(hand) ? ACT_LISTEN : 0;
 }
 
 uint8_t CGameLogic::AnalyseTingCardEx(const CardIndexArray& cardIndex,
                                       const tagWeaveItem* weaveItems, uint8_t weaveCount,
                                       tagTingCardResult& result) const {
-    detail::SuitOutcomeMemo memo;
-    CardIndexArray hand = cardIndex;
+    detail::HandSummary hand(cardIndex, weaveItems, weaveCount, winRules());
     bool any = false;
-    for (int i = 0; i < MAX_CARD_KIND; ++i) {
-        if (hand[i] == 0) continue;
-        --hand[i];
-        if (readyWithOneMore(hand, weaveItems, weaveCount, memo)) {
+    for (uint8_t i = 0; i < MAX_CARD_KIND; ++i) {
+        if (hand.count(i) == 0) continue;
+        hand.remove(i);
+        if (readyWithOneMore(hand)) {
             result.bCardFlag[i] = true;
             result.nCardLeft[i] = 0;
             result.nReserved[i] = 0;
             any = true;
         }
-        ++hand[i];
+        hand.add(i);
     }
     return any ? ACT_LISTEN : 0;
 }
 
 void CGameLogic::AnalyseTingCard2(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
                                   uint8_t weaveCount, tagTingCardResult& result) const {
-    detail::SuitOutcomeMemo memo;
+    detail::HandSummary hand(cardIndex, weaveItems, weaveCount, winRules());
+    const detail::NextTileHint hint = hand.nextTileHint();
     for (uint8_t i = 0; i < MAX_CARD_KIND; ++i) {
-        result.bCardFlag[i] =
-            winsAsCurrentCard(cardIndex, weaveItems, weaveCount, SwitchToCardData(i), memo);
+        result.bCardFlag[i] = hint.worthTrying(hand, i) && winsWithOneMore(hand, i);
         result.nCardLeft[i] = 0;
         result.nReserved[i] = 0;
     }

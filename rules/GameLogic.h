@@ -14,7 +14,8 @@
 namespace rules {
 
 namespace detail {
-class SuitOutcomeMemo;
+class HandSummary;
+struct WinRules;
 }
 
 class CGameLogic : public RefCounted {
@@ -86,13 +87,9 @@ public:
     static uint16_t SwitchRepViewChairID(uint16_t chair, uint16_t referenceChair, int playerRule);
 
 private:
-    uint8_t chiHu(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems, uint8_t weaveCount,
-                  uint8_t currentCard, uint32_t chiHuRight, tagChiHuResult& result,
-                  detail::SuitOutcomeMemo* memo) const;
-    bool winsAsCurrentCard(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                           uint8_t weaveCount, uint8_t currentCard, detail::SuitOutcomeMemo& memo) const;
-    bool readyWithOneMore(const CardIndexArray& cardIndex, const tagWeaveItem* weaveItems,
-                          uint8_t weaveCount, detail::SuitOutcomeMemo& memo) const;
+    detail::WinRules winRules() const;
+    static bool winsWithOneMore(detail::HandSummary& hand, uint8_t index);
+    bool readyWithOneMore(detail::HandSummary& hand) const;
 
     uint8_t magicIndex_ = NO_MAGIC_INDEX;
     int cityType_ = CITY_QELARO;

@@ -9,15 +9,9 @@ namespace rules::detail {
 
 namespace {
 
-constexpr int SUIT_SIZE = 9;
-constexpr int HONOUR_START = 27;
-constexpr int HONOUR_SIZE = MAX_INDEX - HONOUR_START;  // 27-41; 34-41 only ever hold garbage
 constexpr int DRAGON_OFFSET = 31 - HONOUR_START;
 constexpr int SUBSTITUTABLE_HONOURS = MAX_CARD_KIND - HONOUR_START;
-
-// Outcome bits of a block: bit (wilds * 2 + pair) set when the block, given that many wild tiles
-// in the allowed order, splits into melds (pair 0) or melds and the pair (pair 1).
-constexpr uint8_t outcomeBit(int wilds, int pair) { return static_cast<uint8_t>(1u << (wilds * 2 + pair)); }
+constexpr int MAX_WILDS = 3;
 
 // Residue of a block size decides whether it can hold the pair: 0 melds only, 2 with the pair.
 int pairForSize(int size) {
@@ -86,12 +80,6 @@ uint8_t honourSplits(const int* h, int cityType, int maxRuns) {
     return bits;
 }
 
-int dragonRuns(const CardIndexArray& counts, const int standIns[3]) {
-    int runs = 255;
-    for (int d = 0; d < 3; ++d) runs = std::min(runs, counts[31 + d] - standIns[d]);
-    return std::max(runs, 0);
-}
-
 // Whether a wild may stand in for local index x of a numbered suit (see isWorthSubstituting).
 bool suitWorth(const int* c, int x) {
     if (x == 0) return c[0] + c[1] > 0;
@@ -99,18 +87,20 @@ bool suitWorth(const int* c, int x) {
     return c[x - 1] + c[x] + c[x + 1] > 0;
 }
 
-// Outcomes of one numbered suit with up to maxWilds wild tiles. Wilds go in as the substitution
-// order allows: with two wilds in the hand either one may come first, with three they go in
-// ascending order, each next to a tile already there.
-uint8_t suitOutcomes(const uint8_t* base, int maxWilds, bool ascending) {
+}  // namespace
+
+// Wilds go in as the substitution order allows: with two wilds in the hand either one may come
+// first, with three they go in ascending order, each next to a tile already there.
+uint8_t searchSuitWildMask(const uint8_t* suit, int handWilds) {
+    const bool ascending = handWilds == MAX_WILDS;
     int c[SUIT_SIZE + 2] = {};
     int size = 0;
     for (int i = 0; i < SUIT_SIZE; ++i) {
-        c[i] = base[i];
+        c[i] = suit[i];
         size += c[i];
     }
-    uint8_t bits = 0;
-    for (int wilds = 0; wilds <= maxWilds; ++wilds) {
+    uint8_t mask = 0;
+    for (int wilds = 0; wilds <= std::min(handWilds, MAX_WILDS); ++wilds) {
         const int pair = pairForSize(size + wilds);
         if (pair < 0) continue;
         bool found = false;
@@ -165,30 +155,30 @@ uint8_t suitOutcomes(const uint8_t* base, int maxWilds, bool ascending) {
                 --c[x];
             }
         }
-        if (found) bits |= outcomeBit(wilds, pair);
+        if (found) mask |= static_cast<uint8_t>(1u << wilds);
     }
-    return bits;
+    return mask;
 }
 
-// Outcomes of the honour block. A wild may stand in for an honour only where that honour is held,
-// so the order of the wilds does not matter here.
-uint8_t honourOutcomes(const uint8_t* base, int maxWilds, int cityType, int maxRuns) {
+// A wild may stand in for an honour only where that honour is held, so the order of the wilds
+// does not matter here.
+uint8_t searchHonourWildMask(const uint8_t* honours, int handWilds, int cityType, int maxRuns) {
     int h[HONOUR_SIZE] = {};
     int size = 0;
     int held[SUBSTITUTABLE_HONOURS];
     int heldCount = 0;
     for (int i = 0; i < HONOUR_SIZE; ++i) {
-        h[i] = base[i];
+        h[i] = honours[i];
         size += h[i];
         if (i < SUBSTITUTABLE_HONOURS && h[i] > 0) held[heldCount++] = i;
     }
-    uint8_t bits = 0;
-    for (int wilds = 0; wilds <= maxWilds; ++wilds) {
+    uint8_t mask = 0;
+    for (int wilds = 0; wilds <= std::min(handWilds, MAX_WILDS); ++wilds) {
         const int pair = pairForSize(size + wilds);
         if (pair < 0 || (wilds > 0 && heldCount == 0)) continue;
         const auto wanted = static_cast<uint8_t>(1u << pair);
         // Multisets of held honours of this size, as non-decreasing positions into held[].
-        int pick[3] = {0, 0, 0};
+        int pick[MAX_WILDS] = {0, 0, 0};
         bool found = false;
         while (!found) {
             for (int s = 0; s < wilds; ++s) ++h[held[pick[s]]];
@@ -201,65 +191,16 @@ uint8_t honourOutcomes(const uint8_t* base, int maxWilds, int cityType, int maxR
             ++pick[s];
             for (int t = s + 1; t < wilds; ++t) pick[t] = pick[s];
         }
-        if (found) bits |= outcomeBit(wilds, pair);
+        if (found) mask |= static_cast<uint8_t>(1u << wilds);
     }
-    return bits;
+    return mask;
 }
 
-// Whether the blocks' outcomes combine to use exactly all wilds with exactly one pair.
-bool combine(const uint8_t* outcomes, int blocks, int wilds) {
-    // reachable[w][p]: w wilds used and p pairs placed by the blocks so far.
-    bool reachable[4][2] = {};
-    reachable[0][0] = true;
-    for (int b = 0; b < blocks; ++b) {
-        bool next[4][2] = {};
-        for (int used = 0; used <= wilds; ++used) {
-            for (int pairs = 0; pairs < 2; ++pairs) {
-                if (!reachable[used][pairs]) continue;
-                for (int w = 0; used + w <= wilds; ++w) {
-                    for (int p = 0; pairs + p < 2; ++p) {
-                        if (outcomes[b] & outcomeBit(w, p)) next[used + w][pairs + p] = true;
-                    }
-                }
-            }
-        }
-        std::copy(&next[0][0], &next[0][0] + 8, &reachable[0][0]);
-    }
-    return reachable[wilds][1];
+int dragonRuns(const CardIndexArray& counts, const int standIns[3]) {
+    int runs = 255;
+    for (int d = 0; d < 3; ++d) runs = std::min(runs, counts[31 + d] - standIns[d]);
+    return std::max(runs, 0);
 }
-
-// Memo key of a suit block: its counts, four bits each, and the search settings; none when a
-// count does not fit (only garbage counts do).
-bool suitKey(const uint8_t* base, int maxWilds, bool ascending, uint64_t& key) {
-    key = static_cast<uint64_t>(maxWilds) << 1 | (ascending ? 1u : 0u);
-    for (int i = 0; i < SUIT_SIZE; ++i) {
-        if (base[i] > 15) return false;
-        key = key << 4 | base[i];
-    }
-    return true;
-}
-
-uint8_t memoSuitOutcomes(const uint8_t* base, int maxWilds, bool ascending, SuitOutcomeMemo* memo) {
-    uint64_t key = 0;
-    if (!memo || !suitKey(base, maxWilds, ascending, key)) return suitOutcomes(base, maxWilds, ascending);
-    return memo->lookup(key, [&] { return suitOutcomes(base, maxWilds, ascending); });
-}
-
-bool splitsByBlocks(const CardIndexArray& counts, int wilds, bool ascending, int skippedSuit,
-                    int cityType, int maxRuns, SuitOutcomeMemo* memo) {
-    uint8_t outcomes[4];
-    for (int b = 0; b < 3; ++b) {
-        const int start = b * SUIT_SIZE;
-        const uint8_t bits =
-            memoSuitOutcomes(counts.data() + start, start == skippedSuit ? 0 : wilds, ascending, memo);
-        if (bits == 0) return false;
-        outcomes[b] = bits;
-    }
-    outcomes[3] = honourOutcomes(counts.data() + HONOUR_START, wilds, cityType, maxRuns);
-    return outcomes[3] != 0 && combine(outcomes, 4, wilds);
-}
-
-}  // namespace
 
 bool splitsIntoMelds(const CardIndexArray& counts, uint8_t weaveCount, const uint8_t substitutes[4],
                      int cityType) {
@@ -269,34 +210,26 @@ bool splitsIntoMelds(const CardIndexArray& counts, uint8_t weaveCount, const uin
         return std::find(counts.begin(), counts.begin() + MAX_CARD_KIND, 2) !=
                counts.begin() + MAX_CARD_KIND;
     }
+    uint8_t masks[BLOCKS];
+    int sizes[BLOCKS] = {};
+    for (int b = 0; b < BLOCKS; ++b) {
+        const int start = b * SUIT_SIZE;
+        const int end = b < 3 ? start + SUIT_SIZE : MAX_INDEX;
+        for (int i = start; i < end; ++i) sizes[b] += counts[i];
+    }
+    for (int b = 0; b < 3; ++b) masks[b] = searchSuitWildMask(counts.data() + b * SUIT_SIZE, 0);
     const DragonStandIns standIns = dragonStandIns(substitutes);
-    return splitsByBlocks(counts, 0, false, -1, cityType, dragonRuns(counts, standIns.count), nullptr);
+    masks[3] = searchHonourWildMask(counts.data() + HONOUR_START, 0, cityType,
+                                    dragonRuns(counts, standIns.count));
+    return combineBlocks(masks, sizes, 0);
 }
 
-bool winsByMelds(const CardIndexArray& counts, uint8_t weaveCount, uint8_t magicIndex, int cityType,
-                 uint8_t queYiSeCode, SuitOutcomeMemo* memo) {
-    static const uint8_t noSubstitutes[4] = {};
-    if (magicIndex >= MAX_CARD_KIND) {
-        if (neededMelds(counts, weaveCount) <= 0) return splitsIntoMelds(counts, weaveCount, noSubstitutes, cityType);
-        const int noStandIns[3] = {};
-        return splitsByBlocks(counts, 0, false, -1, cityType, dragonRuns(counts, noStandIns), memo);
-    }
-    const int needed = neededMelds(counts, weaveCount);
-    const int wilds = counts[magicIndex];
-    if (needed < 0 || wilds > 3) return false;
-    if (needed == 0) {
-        // A lone pair (this also covers every all-wild hand, at most three tiles): walking the
-        // substitution order itself is cheap.
-        return forEachSubstitution(counts, magicIndex, queYiSeCode,
-                                   [&](const CardIndexArray& work, const uint8_t* subs) {
-                                       return splitsIntoMelds(work, weaveCount, subs, cityType);
-                                   });
-    }
-    CardIndexArray rest = counts;
-    rest[magicIndex] = 0;
-    const int noStandIns[3] = {};
-    return splitsByBlocks(rest, wilds, wilds == 3, skippedSuitStart(queYiSeCode), cityType,
-                          dragonRuns(rest, noStandIns), memo);
+bool lonePairWins(const CardIndexArray& counts, uint8_t weaveCount, uint8_t magicIndex, int cityType,
+                  uint8_t queYiSeCode) {
+    return forEachSubstitution(counts, magicIndex, queYiSeCode,
+                               [&](const CardIndexArray& work, const uint8_t* subs) {
+                                   return splitsIntoMelds(work, weaveCount, subs, cityType);
+                               });
 }
 
 }  // namespace rules::detail

@@ -1,8 +1,13 @@
 // tavuan-cli logon: runs the real login-server client headless against a login server and
 // prints one line per event, then one JSON line per game server of the list.
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -26,11 +31,11 @@
 
 namespace {
 
-constexpr double kTimeOutSeconds = 20.0;
+constexpr double kDefaultTimeOutSeconds = 20.0;
 constexpr int kExitFinished = 0;
 constexpr int kExitRefused = 1;
-constexpr int kExitTimedOut = 2;
 constexpr int kExitUsage = 2;
+constexpr int kExitTimedOut = 3;
 
 enum class Mode { Guest, WeChat, WeChatStored };
 
@@ -39,11 +44,55 @@ struct Options {
     int port = 0;
     Mode mode = Mode::Guest;
     protocol::WeChatAccount account;
+    std::string passwordFile;  // "-" for standard input
+    bool passwordGiven = false;  // the old USERID:PASSWORD form
+    double timeOutSeconds = kDefaultTimeOutSeconds;
     std::string dataDir;
 };
 
-const char* const kUsage =
-    "usage: tavuan-cli logon --host H --port P [--wechat USERID:PASSWORD | --wechat-stored | --guest] [--data DIR]\n";
+const char* const kArguments =
+    "--host H --port P [--wechat USERID [--password-file FILE] | --wechat-stored | --guest] [--timeout SECONDS] "
+    "[--data DIR]";
+
+// The first line of the stream, without its line end.
+std::string firstLine(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// The password from the file, or from standard input ("-" or no file): asked for with the echo
+// off when standard input is a terminal.
+bool readPassword(const std::string& file, std::string& password, std::ostream& err) {
+    if (!file.empty() && file != "-") {
+        std::ifstream in(file);
+        if (!in) {
+            err << "tavuan-cli logon: cannot read the password file " << file << "\n";
+            return false;
+        }
+        password = firstLine(in);
+    } else if (isatty(STDIN_FILENO)) {
+        termios saved{};
+        const bool quiet = tcgetattr(STDIN_FILENO, &saved) == 0;
+        if (quiet) {
+            termios silent = saved;
+            silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+        }
+        err << "password: " << std::flush;
+        password = firstLine(std::cin);
+        if (quiet) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err << "\n";
+    } else {
+        password = firstLine(std::cin);
+    }
+    if (password.empty()) {
+        err << "tavuan-cli logon: no password given (first line of " << (file.empty() ? "-" : file) << ")\n";
+        return false;
+    }
+    return true;
+}
 
 bool parse(const std::vector<std::string>& args, Options& options, std::ostream& err) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -62,15 +111,33 @@ bool parse(const std::vector<std::string>& args, Options& options, std::ostream&
         } else if (arg == "--wechat" && hasValue) {
             const std::string& value = args[++i];
             const size_t colon = value.find(':');
-            const std::string idText = colon == std::string::npos ? std::string() : value.substr(0, colon);
+            const std::string idText = value.substr(0, colon);
             char* end = nullptr;
             unsigned long id = std::strtoul(idText.c_str(), &end, 10);
-            if (idText.empty() || *end != '\0' || id == 0 || id > 0x7FFFFFFFul || colon + 1 == value.size()) {
-                err << "tavuan-cli logon: --wechat takes USERID:PASSWORD\n";
+            if (idText.empty() || *end != '\0' || id == 0 || id > 0x7FFFFFFFul ||
+                (colon != std::string::npos && colon + 1 == value.size())) {
+                err << "tavuan-cli logon: --wechat takes a user id (the password comes from --password-file or "
+                       "standard input)\n";
                 return false;
             }
             options.mode = Mode::WeChat;
-            options.account = {static_cast<uint32_t>(id), value.substr(colon + 1)};
+            options.account.userID = static_cast<uint32_t>(id);
+            if (colon != std::string::npos) {
+                err << "tavuan-cli logon: warning: a password on the command line shows in the process list; "
+                       "give --wechat USERID and the password in --password-file FILE or on standard input\n";
+                options.account.password = value.substr(colon + 1);
+                options.passwordGiven = true;
+            }
+        } else if (arg == "--password-file" && hasValue) {
+            options.passwordFile = args[++i];
+        } else if (arg == "--timeout" && hasValue) {
+            char* end = nullptr;
+            double seconds = std::strtod(args[++i].c_str(), &end);
+            if (*end != '\0' || !(seconds > 0) || seconds > 3600) {
+                err << "tavuan-cli logon: bad time-out " << args[i] << " (seconds, above 0)\n";
+                return false;
+            }
+            options.timeOutSeconds = seconds;
         } else if (arg == "--wechat-stored") {
             options.mode = Mode::WeChatStored;
         } else if (arg == "--guest") {
@@ -83,10 +150,26 @@ bool parse(const std::vector<std::string>& args, Options& options, std::ostream&
         }
     }
     if (options.host.empty() || options.port == 0) {
-        err << kUsage;
+        err << "usage: tavuan-cli logon " << kArguments << "\n";
         return false;
     }
+    if (!options.passwordFile.empty() && (options.mode != Mode::WeChat || options.passwordGiven)) {
+        err << "tavuan-cli logon: --password-file goes with --wechat USERID\n";
+        return false;
+    }
+    if (options.mode == Mode::WeChat && !options.passwordGiven) {
+        return readPassword(options.passwordFile, options.account.password, err);
+    }
     return true;
+}
+
+// What a failure event means when it carries no text of its own.
+std::string failureMeaning(const std::string& event) {
+    if (event == net::EVENT_SERVER_CONNECT_ERROR) return "no connection could be made";
+    if (event == net::EVENT_SERVER_DROPPED) return "the connection dropped";
+    if (event == net::EVENT_SERVER_TIMEOUT) return "the server stopped answering";
+    if (event == protocol::WECHAT_EVENT_SERVER_FAIL) return "the account was refused";
+    return "the logon was refused";
 }
 
 // A JSON string: UTF-8 passes through, quotes, backslashes and control characters are escaped.
@@ -134,11 +217,15 @@ int runLogon(cli::CliContext& context) {
     director->setClock(std::make_unique<engine::WallClock>());
     int exitCode = -1;
     auto* dispatcher = director->getEventDispatcher();
+    const std::string peer = options.host + ":" + std::to_string(options.port);
     auto listen = [&](const char* name, int exitOn) {
         dispatcher->addCustomEventListener(name, [&, name, exitOn](engine::EventCustom* event) {
             context.out << "event " << name << std::endl;
-            if (auto* text = static_cast<StringObject*>(event->getUserData())) {
-                context.err << "reason: " << text->getString() << "\n";
+            auto* text = static_cast<StringObject*>(event->getUserData());
+            if (exitOn == kExitRefused && exitCode < 0) {
+                context.err << "tavuan-cli logon: logon to " << peer << " failed: "
+                            << (text && !text->getString().empty() ? text->getString() : failureMeaning(name))
+                            << " (" << name << ")\n";
             }
             if (std::string(name) == protocol::EVENT_GET_ROOMLIST) {
                 for (const auto& server : ServerListStore::instance().getServers()) {
@@ -166,16 +253,17 @@ int runLogon(cli::CliContext& context) {
         request->sendUserWeChatLoginPacker();
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeOutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.timeOutSeconds);
     while (exitCode < 0) {
         director->mainLoop();
         if (exitCode < 0 && !request->isOpen()) {
             // A refusal without a text posts nothing; the attempt has ended all the same.
-            context.err << "tavuan-cli logon: the login server ended the attempt\n";
+            context.err << "tavuan-cli logon: logon to " << peer << " failed: the login server ended the attempt\n";
             exitCode = kExitRefused;
         }
         if (exitCode < 0 && std::chrono::steady_clock::now() >= deadline) {
-            context.err << "tavuan-cli logon: no answer within " << kTimeOutSeconds << " s\n";
+            context.err << "tavuan-cli logon: logon to " << peer << " failed: no answer within "
+                        << options.timeOutSeconds << " s\n";
             exitCode = kExitTimedOut;
         }
         std::this_thread::sleep_for(std::chrono::duration<double>(director->secondsUntilNextFrame()));
@@ -186,9 +274,9 @@ int runLogon(cli::CliContext& context) {
     return exitCode;
 }
 
-const cli::CliRegistrar registrar({"logon",
-                                   "--host H --port P [--wechat USERID:PASSWORD | --wechat-stored | --guest] [--data DIR]",
-                                   "log on to a login server headless; prints its events and the game servers as JSON",
+const cli::CliRegistrar registrar({"logon", kArguments,
+                                   "log on to a login server headless; prints its events and the game servers as "
+                                   "JSON. Exit 0 logged on, 1 refused or failed, 2 usage, 3 no answer in time",
                                    runLogon});
 
 }  // namespace

@@ -62,24 +62,30 @@ int runRules(cli::CliContext& context) {
         return 2;
     }
     std::string line;
+    int evaluated = 0;
+    int refused = 0;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         rules::HandCase handCase;
         std::string error;
         if (rules::ParseHandCase(line, handCase, error)) {
             context.out << reportJson(rules::EvaluateHandCase(handCase)) << "\n";
+            ++evaluated;
         } else {
             context.out << "{\"error\": " << jsonString(error) << "}\n";
+            ++refused;
         }
     }
     context.out.flush();
-    return 0;
+    // Some refused lines among good ones are reported in place; input with no good line at all
+    // is a failure of the run.
+    return refused > 0 && evaluated == 0 ? 1 : 0;
 }
 
 const cli::CliRegistrar registrar{cli::CliCommand{
     "rules", "< CASES",
     "hand analysis per input line: city=0|1 quemen=0|1 dajiang=0|1 magic=HH hand=HH,... "
-    "melds=KK/HH,... cur=HH noconcealed=0|1; one JSON object per line",
+    "melds=KK/HH,... cur=HH noconcealed=0|1; one JSON object per line; exit 1 when no line was a case",
     runRules}};
 
 }  // namespace

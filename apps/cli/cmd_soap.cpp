@@ -86,8 +86,8 @@ bool loadConfiguration(cli::CliContext& context) {
 
 std::string parameterNames(const MallMethod& method) {
     std::string names;
-    for (const std::string& name : method.params) names += (names.empty() ? "" : " ") + name;
-    return names.empty() ? "no parameters" : names;
+    for (const std::string& name : method.params) names += (names.empty() ? "" : " ") + name + "=...";
+    return names.empty() ? "(no parameters)" : names;
 }
 
 // The values in the method's parameter order; false (with a message) when they do not match it.
@@ -118,16 +118,29 @@ bool collectValues(cli::CliContext& context, const MallMethod& method, std::vect
     return true;
 }
 
+// The client's method table in two groups: what the client's screens call (and the local server
+// answers), and what the table only lists (the local server answers none of those).
+void listMethods(std::ostream& out) {
+    for (bool issued : {true, false}) {
+        out << (issued ? "methods the client calls (the local server answers them):\n"
+                       : "methods only in the client's table, never called by it (the local server does not "
+                         "answer them):\n");
+        for (const MallMethod& method : mallMethods()) {
+            if (method.issuedByScreens == issued) out << "  " << method.name << " " << parameterNames(method) << "\n";
+        }
+    }
+}
+
 int runSoap(cli::CliContext& context) {
     if (context.args.empty()) {
         context.err << "usage: tavuan-cli soap METHOD key=value ...\n";
+        listMethods(context.err);
         return 2;
     }
     const MallMethod* method = findMallMethod(context.args[0]);
     if (method == nullptr) {
-        context.err << "tavuan-cli soap: unknown method " << context.args[0] << "; known:";
-        for (const MallMethod& known : mallMethods()) context.err << " " << known.name;
-        context.err << "\n";
+        context.err << "tavuan-cli soap: unknown method " << context.args[0] << "\n";
+        listMethods(context.err);
         return 2;
     }
     std::vector<std::string> values;
@@ -154,7 +167,12 @@ int runSoap(cli::CliContext& context) {
         if (!completed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!completed) return printError(context, "no completion within the time limit");
-    if (!result) return printError(context, method->name + ": the call failed or brought no usable data");
+    if (!result) {
+        return printError(context, method->name + ": the call failed or brought no usable data" +
+                                       (method->issuedByScreens ? std::string()
+                                                                : " (the client never calls this method; the local "
+                                                                  "server does not answer it)"));
+    }
 
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);

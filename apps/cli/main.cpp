@@ -1,8 +1,11 @@
 // tavuan-cli: diagnostics for people working on the client. Subcommands live in cmd_*.cpp.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -33,7 +36,8 @@ namespace {
 void printHelp(std::ostream& out) {
     out << "usage: tavuan-cli [--config FILE] [--data DIR] COMMAND [ARGS...]\n\n"
            "  --config FILE  client configuration XML (default: the packaged one)\n"
-           "  --data DIR     writable directory for settings and caches (default: a fresh temporary folder)\n\n"
+           "  --data DIR     writable directory for settings and caches (default: a temporary folder,\n"
+           "                 removed when the command ends)\n\n"
            "commands:\n";
     auto commands = cli::registeredCommands();
     std::sort(commands.begin(), commands.end(),
@@ -45,18 +49,31 @@ void printHelp(std::ostream& out) {
     }
 }
 
-std::string freshTemporaryFolder() {
-    std::random_device random;
-    auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = base / ("tavuan-cli-" + std::to_string(random()));
+// A folder of our own under the system's temporary directory for one run, removed with what the
+// command wrote into it when the run ends.
+class TemporaryDataFolder {
+public:
+    TemporaryDataFolder() {
+        std::random_device random;
         std::error_code error;
-        if (std::filesystem::create_directory(candidate, error)) {
-            return candidate.string();
+        const auto base = std::filesystem::temp_directory_path(error);
+        for (int attempt = 0; attempt < 100 && path_.empty() && !error; ++attempt) {
+            auto candidate = base / ("tavuan-cli-" + std::to_string(random()) + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
         }
     }
-    return (base / "tavuan-cli").string();
-}
+    ~TemporaryDataFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
+    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
+
+    const std::string& path() const { return path_; }  // empty when none could be made
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
@@ -96,8 +113,21 @@ int main(int argc, char** argv) {
         std::cerr << "tavuan-cli: unknown command " << name << " (see --help)\n";
         return 2;
     }
+    if (!configFile.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(configFile, error) || access(configFile.c_str(), R_OK) != 0) {
+            std::cerr << "tavuan-cli: cannot read the configuration file " << configFile << "\n";
+            return 2;
+        }
+    }
+    std::optional<TemporaryDataFolder> temporary;
     if (dataDir.empty()) {
-        dataDir = freshTemporaryFolder();
+        temporary.emplace();
+        if (temporary->path().empty()) {
+            std::cerr << "tavuan-cli: cannot make a temporary data folder (give --data DIR)\n";
+            return 1;
+        }
+        dataDir = temporary->path();
     }
     cli::CliContext context{configFile, dataDir, {argv + i, argv + argc}, std::cout, std::cerr};
     return found->run(context);

@@ -15,6 +15,8 @@
 #include "app/HostEntryHandlers.h"
 #include "apps/tavuan/RunnerLog.h"
 #include "apps/tavuan/SceneQuery.h"
+#include "apps/tavuan/TableCommands.h"
+#include "apps/tavuan/TableRobot.h"
 #include "apps/tavuan/UiScript.h"
 #include "engine/core/Log.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
@@ -218,6 +220,7 @@ void Runner::runFrame(bool lastDue) {
     director->stepFrames(1);
     logSceneChange();
     if (script_ && script_->status() == UiScript::Status::Running) script_->tick(*this);
+    if (robot_) robot_->step(pointer_, frameClockSeconds());
 }
 
 void Runner::logSceneChange() {
@@ -279,6 +282,8 @@ int Runner::run() {
         std::fprintf(stderr, "tavuan: %s\n", error.c_str());
         return kExitUsage;
     }
+    addTableScriptCommands();
+    if (options_.robot) robot_ = std::make_unique<TableRobot>();
     if (!options_.scriptFile.empty()) {
         script_ = UiScript::load(options_.scriptFile, error);
         if (!script_) {

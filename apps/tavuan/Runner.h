@@ -23,6 +23,7 @@ class Scene;
 namespace runner {
 
 class RunnerLog;
+class TableRobot;
 class UiScript;
 
 class Runner : public ScriptHost {
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<UiScript> script_;
+    std::unique_ptr<TableRobot> robot_;
     PointerInput pointer_;
     engine::RefPtr<engine::Scene> loggedScene_;
     FramePacer::RealClock::time_point started_;

@@ -56,6 +56,8 @@ std::string runnerUsage() {
            "  --speed N           the frame clock runs N times real time (the network stays real)\n"
            "  --script FILE       run the UI script FILE (see the runner's README); exit 0 when it ends,\n"
            "                      1 when a command fails\n"
+           "  --robot             the robot plays the runner's seat at the table (wins, kongs, pengs and\n"
+           "                      ting when offered; discards by the client's ready-hand analysis)\n"
            "  --shots DIR         where `shot NAME` writes NAME.png (default: the current folder)\n"
            "  --log FILE          write the log to FILE instead of standard error\n"
            "  --help              this text\n"
@@ -83,6 +85,10 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& arguments, cons
         }
         if (argument == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (argument == "--robot") {
+            options.robot = true;
             continue;
         }
         const bool takesValue = textOptions.count(argument) != 0 || argument == "--speed" || argument == "--link";

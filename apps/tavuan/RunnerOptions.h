@@ -17,6 +17,7 @@ struct RunnerOptions {
     std::string scriptFile;
     std::string shotsDir;
     std::string logFile;
+    bool robot = false;      // the table robot plays the runner's seat
     bool help = false;
 };
 

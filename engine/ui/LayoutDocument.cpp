@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace engine::ui {
 namespace {
@@ -121,6 +123,43 @@ struct Parser {
         return true;
     }
 
+    // Every key of a widget is a common one or one of its kind's: a key another kind reads (an
+    // "image" on a Text) or a misspelt one would otherwise be dropped without a word.
+    bool keysBelong(const Value& v, WidgetKind k, const std::string& where) {
+        static const char* const common[] = {"type", "name", "tag", "position", "anchor", "size", "scale",
+                                             "rotation", "zOrder", "visible", "opacity", "color", "touchEnabled",
+                                             "swallowTouches", "enabled", "bright", "flipX", "flipY", "children",
+                                             "timeline"};
+        static const std::vector<std::vector<const char*>> byKind = {
+            /* Node */ {},
+            /* Layout */ {"backgroundColor", "backgroundOpacity", "image", "scale9", "capInsets", "clipping"},
+            /* ImageView */ {"image", "scale9", "capInsets"},
+            /* Sprite */ {"image"},
+            /* Text */ {"text", "fontName", "fontSize", "textColor", "hAlign", "vAlign"},
+            /* TextAtlas */ {"text", "charMap", "itemWidth", "itemHeight", "startChar"},
+            /* Button */
+            {"image", "pressed", "disabled", "scale9", "capInsets", "text", "fontName", "fontSize", "textColor",
+             "zoomScale", "pressedActionEnabled"},
+            /* CheckBox */ {"background", "backgroundSelected", "cross", "backgroundDisabled", "crossDisabled", "selected"},
+            /* ListView */ {"direction", "itemMargin", "scrollBarEnabled", "bounce", "backgroundColor", "backgroundOpacity"},
+        };
+        const auto& own = byKind[static_cast<size_t>(k)];
+        for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+            const std::string key(it->name.GetString(), it->name.GetStringLength());
+            auto is = [&](const char* name) { return key == name; };
+            if (std::none_of(std::begin(common), std::end(common), is) && std::none_of(own.begin(), own.end(), is)) {
+                return fail(where + "." + key, "not a key of a " + std::string(kindName(k)));
+            }
+        }
+        return true;
+    }
+
+    static const char* kindName(WidgetKind k) {
+        static const char* const names[] = {"Node", "Panel", "ImageView", "Sprite", "Text", "TextAtlas",
+                                            "Button", "CheckBox", "ListView"};
+        return names[static_cast<size_t>(k)];
+    }
+
     bool kind(const std::string& type, const std::string& where, WidgetKind& out) {
         static const std::pair<const char*, WidgetKind> kinds[] = {
             {"Node", WidgetKind::Node},         {"Panel", WidgetKind::Layout},      {"Layout", WidgetKind::Layout},
@@ -213,7 +252,9 @@ struct Parser {
         if (++widgets > kMaxLayoutWidgets) return fail(where, "too many widgets");
         if (!v.IsObject()) return fail(where, "widget is not an object");
         std::string type = "Node";
-        if (!optString(v, "type", where, type) || !kind(type, where, out.kind)) return false;
+        if (!optString(v, "type", where, type) || !kind(type, where, out.kind) || !keysBelong(v, out.kind, where)) {
+            return false;
+        }
         std::optional<Vec2> position, size;
         float opacity = 255;
         if (!optString(v, "name", where, out.name) || !optInt(v, "tag", where, out.tag, -1, 1 << 30) ||

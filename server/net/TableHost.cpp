@@ -12,6 +12,7 @@
 #include "net/protocol/records/WireRecord.h"
 #include "net/protocol/records/WireText.h"
 #include "server/net/GameRecords.h"
+#include "server/net/RoundRecording.h"
 
 namespace server::net {
 
@@ -531,21 +532,8 @@ void TableHost::hostEvent(const game::EventBody& body) {
         if (!matchId_) {
             return;
         }
-        store::RoundRecord record;
-        record.matchId = *matchId_;
-        record.roundIndex = round->roundIndex;
-        record.banker = round->wBankerUser;
-        record.huUser = round->wHuUser;
-        record.provideUser = round->wProvideUser;
-        record.scores = round->lGameScore;
-        record.dealText = round->dealText;
-        record.stepText = round->stepText;
-        std::array<store::ChairRoundStats, 4> stats{};
-        for (size_t chair = 0; chair < stats.size(); ++chair) {
-            const g::UserTotal& add = round->roundStats[chair];
-            stats[chair] = {add.lSelfDrawnWins, add.lDiscardWins, add.lExposedKongs, add.lConcealedKongs};
-        }
-        if (!store_.records().recordRound(record, stats)) {
+        const RoundToStore stored = roundToStore(*matchId_, *round);
+        if (!store_.records().recordRound(stored.record, stored.stats)) {
             ENGINE_LOG_ERROR("table %u: round %d could not be stored", roomNumber(), round->roundIndex);
         }
     } else if (const auto* finished = std::get_if<g::MatchFinished>(&body)) {

@@ -121,12 +121,12 @@ struct SeatGeometry {
     bool alongX;  // bottom and top lay hands along x
 };
 
-// View seats 0 right, 1 bottom, 2 left, 3 top.
+// View seats 0 right, 1 bottom, 2 left, 3 top; the sizes of the tile art (resources/art/recipes/qeMahjong.json).
 const SeatGeometry kSeats[4] = {
-    {"right", 34, 60, 52, 40, 56, 44, false},
-    {"bottom", 76, 110, 56, 84, 44, 64, true},
-    {"left", 34, 60, 52, 40, 56, 44, false},
-    {"top", 40, 60, 40, 60, 44, 64, true},
+    {"right", 30, 60, 70, 56, 78, 60, false},
+    {"bottom", 84, 120, 72, 104, 54, 80, true},
+    {"left", 30, 60, 70, 56, 78, 60, false},
+    {"top", 50, 72, 48, 70, 54, 80, true},
 };
 
 template <typename Hand>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -36,12 +37,22 @@ TEST(Cli, UnknownInputIsAUsageError) {
         {"--bogus table", "unknown option --bogus"},
         {"--data", "option --data needs a value"},
         {"--config x.xml", "no command given"},
+        {"--config /nonexistent/GameCfg.xml soap GetBindMode", "cannot read the configuration file /nonexistent/GameCfg.xml"},
+        {"--config / soap GetBindMode", "cannot read the configuration file /"},
     };
     for (const auto& c : cases) {
         auto run = runCommand(cli() + " " + c.arguments + " 2>&1");
         EXPECT_EQ(run.exitCode, 2) << c.arguments;
         ASSERT_FALSE(run.lines.empty()) << c.arguments;
         EXPECT_NE(run.lines.front().find(c.message), std::string::npos) << run.lines.front();
+    }
+}
+
+TEST(Cli, ARunWithoutDataFolderLeavesNoTemporaryFolder) {
+    testsupport::TempDir temporary;
+    for (const char* command : {"rules < /dev/null", "table no-such.tbl", "cipher --constants"}) {
+        runCommand("TMPDIR='" + temporary.str() + "' " + cli() + " " + command + " >/dev/null 2>&1");
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path())) << command;
     }
 }
 

@@ -1,6 +1,8 @@
 // Hand analysis on the main thread: the win test, and the two prompt computations that run up to
 // 34 win tests per tap. "Worst" hands are the slowest found by hill climbing from random hands on
-// the amount of search work; "typical" runs over a fixed sample of random hands. Wild tile 0x05.
+// the measured time of the call; "typical" runs over a fixed sample of random hands. Wild tile
+// 0x05. "FifthCopy" hands hold four of a tile, so that trying it once more leaves the tables and
+// takes the direct search.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "rules/GameLogic.h"
+#include "rules/SuitTables.h"
 
 namespace {
 
@@ -99,17 +102,29 @@ void BM_RulesTypical(benchmark::State& state, Analysis analysis, int size, int w
             analysis);
 }
 
+// What the first win test pays once: building the block tables. Reports their size.
+void BM_RulesTableBuild(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const detail::WinTables tables = detail::buildWinTables();
+        bytes = tables.bytes();
+        benchmark::DoNotOptimize(tables.suits.data());
+    }
+    state.counters["table_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RulesTableBuild)->Unit(benchmark::kMillisecond);
+
 constexpr Setup PLAIN{false, 0};
 constexpr Setup WILD{true, 0};
 
 }  // namespace
 
 // Win test on 14 tiles.
-BENCHMARK_CAPTURE(BM_Rules, WinTest_NoWildTile_Worst, winTest, PLAIN, "456a333b55566677c");
-BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild0_Worst, winTest, WILD, "11122234555599c");
-BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild1_Worst, winTest, WILD, "5a1112223457889c");
-BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild2_Worst, winTest, WILD, "255a2347b111369c6z");
-BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild3_Worst, winTest, WILD, "245557a247b11369c");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_NoWildTile_Worst, winTest, PLAIN, "888a112579b3489c6z");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild0_Worst, winTest, WILD, "12799a223b279c145z");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild1_Worst, winTest, WILD, "1112225a1b5566c66z");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild2_Worst, winTest, WILD, "455678a7b17c34477z");
+BENCHMARK_CAPTURE(BM_Rules, WinTest_Wild3_Worst, winTest, WILD, "1155589a8b125556c");
 BENCHMARK_CAPTURE(BM_Rules, WinTest_NoWildTile_Winning, winTest, PLAIN, "123a456a789b234c55z");
 BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_NoWildTile, winTest, 14, -1);
 BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_Wild1, winTest, 14, 1);
@@ -117,23 +132,25 @@ BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_Wild2, winTest, 14, 2);
 BENCHMARK_CAPTURE(BM_RulesTypical, WinTest_Wild3, winTest, 14, 3);
 
 // Which discards leave a 14-tile hand ready.
-BENCHMARK_CAPTURE(BM_Rules, TingCardEx_NoWildTile_Worst, tingCardEx, PLAIN, "234567b123789c67z");
-BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild0_Worst, tingCardEx, WILD, "23468a23479b79c17z");
-BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild1_Worst, tingCardEx, WILD, "5a2b12345689c1234z");
-BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild2_Worst, tingCardEx, WILD, "255a2479b1233469c");
-BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild3_Worst, tingCardEx, WILD, "24555a247b111369c");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_NoWildTile_Worst, tingCardEx, PLAIN, "236a13579b1456c14z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild0_Worst, tingCardEx, WILD, "378b136789c12347z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild1_Worst, tingCardEx, WILD, "1258a35679b78c125z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild2_Worst, tingCardEx, WILD, "25568a3457b135c24z");
+BENCHMARK_CAPTURE(BM_Rules, TingCardEx_Wild3_Worst, tingCardEx, WILD, "4445556a8b2368c35z");
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_NoWildTile, tingCardEx, 14, -1);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_Wild1, tingCardEx, 14, 1);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_Wild2, tingCardEx, 14, 2);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCardEx_Wild3, tingCardEx, 14, 3);
 
 // Which tiles win for a 13-tile hand.
-BENCHMARK_CAPTURE(BM_Rules, TingCard2_NoWildTile_Worst, tingCard2, PLAIN, "66a22b2223334c57z");
-BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild0_Worst, tingCard2, WILD, "33a88b2223347c47z");
-BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild1_Worst, tingCard2, WILD, "25a2349b222369c5z");
-BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild2_Worst, tingCard2, WILD, "24557a359b22369c");
-BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild3_Worst, tingCard2, WILD, "12355569a25569c");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_NoWildTile_Worst, tingCard2, PLAIN, "122a157b145c2455z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild0_Worst, tingCard2, WILD, "11122a11333b5c34z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild1_Worst, tingCard2, WILD, "11258a125b115c26z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild2_Worst, tingCard2, WILD, "344557a1137c237z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild3_Worst, tingCard2, WILD, "135556a4b46778c7z");
 BENCHMARK_CAPTURE(BM_Rules, TingCard2_NineGates, tingCard2, PLAIN, "1112345678999a");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild3_FifthCopy, tingCard2, WILD, "555a1111b234b67c9z");
+BENCHMARK_CAPTURE(BM_Rules, TingCard2_Wild2_FifthCopy, tingCard2, WILD, "55a1111b2345b67c9z");
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_NoWildTile, tingCard2, 13, -1);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild1, tingCard2, 13, 1);
 BENCHMARK_CAPTURE(BM_RulesTypical, TingCard2_Wild2, tingCard2, 13, 2);

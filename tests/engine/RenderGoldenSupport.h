@@ -1,7 +1,7 @@
 #pragma once
-// Golden-image comparison for rendering tests. Goldens live in tests/engine/golden/; running a
-// test with TAVUAN_UPDATE_GOLDEN=1 rewrites its golden from the current output (for a person to
-// look at and commit), otherwise a missing golden fails.
+// Golden-image comparison for rendering tests. Goldens live in tests/<folder>/golden/ (the
+// engine's by default); running a test with TAVUAN_UPDATE_GOLDEN=1 rewrites its golden from the
+// current output (for a person to look at and commit), otherwise a missing golden fails.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,8 +19,8 @@ struct GoldenTolerance {
 };
 
 inline ::testing::AssertionResult matchesGolden(const engine::Bitmap& frame, const std::string& name,
-                                                GoldenTolerance tolerance = {}) {
-    auto path = testsupport::sourceDir() / "tests" / "engine" / "golden" / (name + ".png");
+                                                GoldenTolerance tolerance = {}, const std::string& folder = "engine") {
+    auto path = testsupport::sourceDir() / "tests" / folder / "golden" / (name + ".png");
     if (const char* update = std::getenv("TAVUAN_UPDATE_GOLDEN"); update && *update == '1') {
         if (!engine::saveImage(frame, path.string())) return ::testing::AssertionFailure() << "cannot write " << path;
         return ::testing::AssertionSuccess();

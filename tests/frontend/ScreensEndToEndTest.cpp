@@ -150,7 +150,7 @@ TEST_F(ScreensEndToEnd, SignInCreateJoinAndGoBackIntoTheRoom) {
                                             kFirstSignIn + "wait TxtGameID\nsleep 1\ndump lobby.json\n"
                                                            "tap BtnCreateRoom\nwait gametypebox2\nsleep 0.5\n"
                                                            "tap gametypebox2\ntap CkbJu1\ntap CkbHu3\ntap BtnCreate\n"
-                                                           "wait TxtRoomNumber 20\ndump room.json\nquit\n",
+                                                           "wait roomNumberLabel 20\ndump room.json\nquit\n",
                                             "player-owner", ownerData));
     ASSERT_EQ(owner.exitCode, 0) << owner.describe();
     EXPECT_TRUE(owner.logHas("host: LoginWX"));
@@ -171,14 +171,15 @@ TEST_F(ScreensEndToEnd, SignInCreateJoinAndGoBackIntoTheRoom) {
     EXPECT_EQ(std::vector<std::string>(room.begin() + 1, room.end()),
               (std::vector<std::string>{"1", "8", "1", "1", "0", "1", "1", "1"}));
     const uint32_t roomNumber = static_cast<uint32_t>(std::stoul(room[0]));
-    EXPECT_EQ(dumpedText(owner.readFile("room.json"), "TxtRoomNumber"), "房间号: " + room[0]);
-    EXPECT_EQ(dumpedText(owner.readFile("room.json"), "TxtRoomRule"), "规则: 1 8 1 1 0 1 1 1");
+    EXPECT_EQ(dumpedText(owner.readFile("room.json"), "roomNumberLabel"), room[0]);
+    EXPECT_EQ(dumpedText(owner.readFile("room.json"), "playCountLabel"), "0/8");
+    EXPECT_EQ(dumpedText(owner.readFile("room.json"), "wanfaLabel"), "Vesho·自摸玩法·缺门·连九·大将抹·般般高");
 
     // A second player joins with the keypad.
     RunnerOutcome guest = harness.run(runOf(server,
                                             kFirstSignIn + "tap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\n" +
-                                                keypadTaps(roomNumber) + "wait TxtRoomNumber 20\n"
-                                                "expect TxtRoomNumber 房间号: " + room[0] + "\nquit\n",
+                                                keypadTaps(roomNumber) + "wait roomNumberLabel 20\n"
+                                                "expect roomNumberLabel " + room[0] + "\nquit\n",
                                             "player-guest"));
     EXPECT_EQ(guest.exitCode, 0) << guest.describe();
 
@@ -186,7 +187,7 @@ TEST_F(ScreensEndToEnd, SignInCreateJoinAndGoBackIntoTheRoom) {
     // lobby takes the owner back into the room.
     RunnerOutcome back = harness.run(runOf(server,
                                            "wait weChatLoginButton 15\ndump entry.json\n" + kLaterSignIn +
-                                               "wait TxtRoomNumber 20\nexpect TxtRoomNumber 房间号: " + room[0] + "\nquit\n",
+                                               "wait roomNumberLabel 20\nexpect roomNumberLabel " + room[0] + "\nquit\n",
                                            "player-owner", ownerData));
     EXPECT_EQ(back.exitCode, 0) << back.describe();
     EXPECT_FALSE(dumpHas(back.readFile("entry.json"), "DisclaimerLayer"));

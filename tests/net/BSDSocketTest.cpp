@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "net/BSDSocket.h"
 #include "net/SocketData.h"
@@ -85,14 +86,32 @@ net::ResolvedAddress loopbackAddress(int port, bool ipv6 = false) {
     return address;
 }
 
+// A loop wait far longer than any test waits: whatever happens sooner was woken.
+constexpr net::SocketTimings kLongLoopWait{2000, 60000};
+
+using Clock = std::chrono::steady_clock;
+
+long long millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// The loop has asked the delegate at least once and then stayed in its wait for a while (it does
+// not spin either).
+bool loopIsWaiting(const RecordingDelegate& delegate) {
+    const int polls = delegate.sendPolls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return polls > 0 && delegate.sendPolls == polls;
+}
+
 // A connected socket with its reading loop running, and the server's end of it.
 struct OpenConnection {
     LoopbackListener listener;
     RecordingDelegate delegate;
-    std::shared_ptr<net::BSDSocket> socket = std::make_shared<net::BSDSocket>();
+    std::shared_ptr<net::BSDSocket> socket;
     LoopbackPeer peer;
 
-    OpenConnection() {
+    explicit OpenConnection(net::SocketTimings timings = {})
+        : socket(std::make_shared<net::BSDSocket>(net::systemResolve, timings)) {
         socket->setDelegate(&delegate);
         EXPECT_TRUE(socket->doconnect("127.0.0.1", listener.port()));
         net::BSDSocket::startReadingThread(socket);
@@ -239,15 +258,29 @@ TEST(BSDSocket, ClosingEndsTheLoopReportedOnlyWithoutTheManualFlag) {
     }
 }
 
-TEST(BSDSocket, StopEndsTheLoopWithinACycle) {
-    OpenConnection c;
-    auto before = std::chrono::steady_clock::now();
+TEST(BSDSocket, StopEndsTheLoopAtOnce) {
+    OpenConnection c(kLongLoopWait);
+    ASSERT_TRUE(waitUntil([&] { return loopIsWaiting(c.delegate); }));
+    auto before = Clock::now();
     c.socket->stop();
     EXPECT_TRUE(c.loopEnded());
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
-    EXPECT_LT(took.count(), 1000);
+    EXPECT_LT(millisecondsSince(before), 1000);
     EXPECT_EQ(c.delegate.drops, 0);
     EXPECT_TRUE(c.peer.waitForClose());
+}
+
+// The owner wakes the loop when it queues: the chunk does not wait out the loop's wait.
+TEST(BSDSocket, AQueuedChunkLeavesWithoutWaitingOutTheLoop) {
+    OpenConnection c(kLongLoopWait);
+    for (uint8_t round = 1; round <= 3; ++round) {
+        ASSERT_TRUE(waitUntil([&] { return loopIsWaiting(c.delegate); }));
+        auto before = Clock::now();
+        c.delegate.queue({round, round});
+        c.socket->wake();
+        EXPECT_EQ(c.peer.readExactly(2, 5000), (std::vector<uint8_t>{round, round}));
+        EXPECT_LT(millisecondsSince(before), 1000) << "round " << int(round);
+    }
+    EXPECT_EQ(c.delegate.drops, 0);
 }
 
 // The server reads nothing for a while, so the socket stops being writable and chunks wait;
@@ -280,22 +313,24 @@ TEST(BSDSocket, ChunksLeaveInOrderWhenTheSocketIsNotWritable) {
 }
 
 // A listener whose accept queue is full never answers the connect: doconnect gives up waiting
-// after two seconds and returns true; when the listener goes away the failure arrives as one drop.
+// after the connect wait (two seconds unless set) and returns true; when the listener goes away
+// the failure arrives as one drop.
 TEST(BSDSocket, UnansweredConnectReturnsAfterTheWaitAndDropsLater) {
+    const net::SocketTimings shortWait{300, 50};
     LoopbackListener listener(0);
     RecordingDelegate filler;
-    net::BSDSocket first;
+    net::BSDSocket first(net::systemResolve, shortWait);
     first.setDelegate(&filler);
     ASSERT_TRUE(first.doconnect("127.0.0.1", listener.port()));  // takes the only place in the queue
 
     RecordingDelegate delegate;
-    auto socket = std::make_shared<net::BSDSocket>();
+    auto socket = std::make_shared<net::BSDSocket>(net::systemResolve, shortWait);
     socket->setDelegate(&delegate);
-    auto before = std::chrono::steady_clock::now();
+    auto before = Clock::now();
     EXPECT_TRUE(socket->doconnect("127.0.0.1", listener.port()));
-    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
-    EXPECT_GE(waited.count(), 1900);
-    EXPECT_LT(waited.count(), 5000);
+    const long long waited = millisecondsSince(before);
+    EXPECT_GE(waited, shortWait.connectWaitMs - 10);
+    EXPECT_LT(waited, 2000);
 
     net::BSDSocket::startReadingThread(socket);
     listener.close();

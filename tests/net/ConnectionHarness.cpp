@@ -68,10 +68,16 @@ ServerEnd ConnectionTest::acceptServer() {
 }
 
 bool ConnectionTest::pumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+    // One drain interval of frames between the waits for the reading thread, so that what it has
+    // already queued is handled without a wait per frame.
+    const int framesPerDrain = static_cast<int>(net::SocketDataWrapper::kDrainInterval * 60.0f + 0.5f);
     return waitUntil(
         [&] {
-            engine::Director::getInstance()->stepFrames(1);
-            return condition();
+            for (int frame = 0; frame < framesPerDrain; ++frame) {
+                engine::Director::getInstance()->stepFrames(1);
+                if (condition()) return true;
+            }
+            return false;
         },
         timeoutMs);
 }

@@ -73,7 +73,7 @@ protected:
     // Accepts the client and reads its first command (the test sends it).
     ServerEnd acceptServer();
 
-    // Runs frames of 1/60 s until the condition holds (bounded in real time).
+    // Runs frames of 1/60 s until the condition holds, checked after each (bounded in real time).
     bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000);
     // Runs frames over `seconds` of virtual time.
     void step(double seconds);

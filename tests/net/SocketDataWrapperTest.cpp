@@ -37,9 +37,10 @@ std::vector<uint8_t> concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 class SocketDataWrapperTest : public nettest::ConnectionTest {
 protected:
     // A connection on which the client has spoken first (so that the server knows the key).
-    void establish() {
+    void establish(net::SocketTimings timings = {}) {
         net::SocketConnectionOptions options;
         options.keySource = [] { return kFixedKey; };
+        options.timings = timings;
         client_ = openClient(std::move(options));
         client_->SendData(1, 2);
         server_.emplace(acceptServer());
@@ -131,10 +132,14 @@ TEST_F(SocketDataWrapperTest, OneChunkIsDrainedPerTick) {
     }
 }
 
+// A loop wait far longer than any test waits: whatever happens sooner was woken.
+constexpr net::SocketTimings kLongLoopWait{2000, 60000};
+
 // A peer that sends faster than the drain takes chunks is held off by TCP flow control instead of
-// filling memory; nothing is lost once the drain catches up.
+// filling memory; nothing is lost once the drain catches up, and the drain that makes room wakes
+// the reader at once.
 TEST_F(SocketDataWrapperTest, AFastPeerIsHeldOffAndNothingIsLost) {
-    establish();
+    establish(kLongLoopWait);
     const int packets = 1600;  // about 13 MB
     std::vector<std::vector<uint8_t>> stream;
     for (int i = 0; i < packets; ++i) stream.push_back(server_->packet(100, static_cast<uint16_t>(i), bytesOf(8000, 0)));
@@ -153,6 +158,18 @@ TEST_F(SocketDataWrapperTest, AFastPeerIsHeldOffAndNothingIsLost) {
     EXPECT_LE(most, net::SocketDataWrapper::kReceiveQueueLimit + 1);
     ASSERT_EQ(handler_.commands.size(), static_cast<size_t>(packets));
     for (int i = 0; i < packets; ++i) ASSERT_EQ(handler_.commands[static_cast<size_t>(i)].subCmd, i);
+}
+
+// A command goes out when it is sent, not when the reading loop next looks at the queue.
+TEST_F(SocketDataWrapperTest, ACommandLeavesAsSoonAsItIsSent) {
+    establish(kLongLoopWait);
+    for (uint16_t sub = 1; sub <= 3; ++sub) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the loop settles in its wait
+        const auto before = std::chrono::steady_clock::now();
+        client_->SendData(100, sub);
+        ASSERT_TRUE(server_->receive(1u + sub, 5000));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "command " << sub;
+    }
 }
 
 TEST_F(SocketDataWrapperTest, DeclaredSizeBelowEightEmptiesTheBufferAndTheConnectionGoesOn) {

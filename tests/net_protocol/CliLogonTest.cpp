@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,8 +26,15 @@ using CliRun = testsupport::CommandRun;
 
 std::filesystem::path cliPath() { return testsupport::cliPath(); }
 
-CliRun runCli(const std::string& arguments) {
-    return testsupport::runCommand(cliPath().string() + " logon " + arguments + " 2>/dev/null");
+// Standard input is empty unless `input` says otherwise; `withErrors` mixes standard error into
+// the lines.
+CliRun runCli(const std::string& arguments, bool withErrors = false, const std::string& input = "/dev/null") {
+    return testsupport::runCommand(cliPath().string() + " logon " + arguments + " < " + input +
+                                   (withErrors ? " 2>&1" : " 2>/dev/null"));
+}
+
+bool hasLine(const CliRun& run, const std::string& line) {
+    return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
 }
 
 template <typename Record>
@@ -87,7 +95,8 @@ TEST_F(CliLogon, AGuestLogonPrintsItsEventsAndTheServerList) {
 
 TEST_F(CliLogon, AWeChatAccountIsStoredAndUsedAgain) {
     testsupport::LoopbackServer server([](const Packet&) { return std::vector<Packet>{{1, 111, {}}}; });
-    CliRun first = runCli(arguments(server.port(), "--wechat 42:secret"));
+    testsupport::writeFile(data_ / "password", "secret\n");
+    CliRun first = runCli(arguments(server.port(), "--wechat 42 --password-file " + (data_ / "password").string()));
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_EQ(first.lines, std::vector<std::string>{"event WECHAT_EVENT_SERVER_FAIL"});
     CliRun again = runCli(arguments(server.port(), "--wechat-stored"));
@@ -104,12 +113,33 @@ TEST_F(CliLogon, AWeChatAccountIsStoredAndUsedAgain) {
     EXPECT_EQ(testsupport::readFile(data_ / "settings.txt").find("secret"), std::string::npos);
 }
 
+TEST_F(CliLogon, APasswordComesFromStandardInputOrWithAWarningFromTheCommandLine) {
+    testsupport::LoopbackServer server([](const Packet&) { return std::vector<Packet>{{1, 111, {}}}; });
+    testsupport::writeFile(data_ / "input", "from-input\r\nignored\n");
+    CliRun piped = runCli(arguments(server.port(), "--wechat 43"), true, (data_ / "input").string());
+    EXPECT_EQ(piped.exitCode, 1);
+    CliRun old = runCli(arguments(server.port(), "--wechat 44:on-the-line"), true);
+    EXPECT_EQ(old.exitCode, 1);
+    EXPECT_TRUE(std::any_of(old.lines.begin(), old.lines.end(), [](const std::string& line) {
+        return line.find("warning: a password on the command line shows in the process list") != std::string::npos;
+    }));
+    ASSERT_TRUE(server.waitForReceived(2));
+    auto received = server.received();
+    EXPECT_EQ(received[0].payload[0], 43);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&received[0].payload[4]), "from-input");
+    EXPECT_EQ(received[1].payload[0], 44);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&received[1].payload[4]), "on-the-line");
+}
+
 TEST_F(CliLogon, RefusalsAndTransportFailuresExitWithOne) {
     std::vector<uint8_t> refusal = {3, 0, 0, 0, 'n', 'o', 0};
     testsupport::LoopbackServer server([&](const Packet&) { return std::vector<Packet>{{1, 101, refusal}}; });
-    CliRun refused = runCli(arguments(server.port(), "--guest"));
+    CliRun refused = runCli(arguments(server.port(), "--guest"), true);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.lines, std::vector<std::string>{"event EVENT_INIT_LOGON_ERROR"});
+    EXPECT_EQ(refused.lines, (std::vector<std::string>{"event EVENT_INIT_LOGON_ERROR",
+                                                       "tavuan-cli logon: logon to 127.0.0.1:" +
+                                                           std::to_string(server.port()) +
+                                                           " failed: no (EVENT_INIT_LOGON_ERROR)"}));
 
     // A port nobody listens on: take a free one and close it again.
     int probe = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -120,12 +150,27 @@ TEST_F(CliLogon, RefusalsAndTransportFailuresExitWithOne) {
     socklen_t length = sizeof address;
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
-    CliRun unreachable = runCli(arguments(ntohs(address.sin_port), "--guest"));
+    CliRun unreachable = runCli(arguments(ntohs(address.sin_port), "--guest"), true);
     EXPECT_EQ(unreachable.exitCode, 1);
-    EXPECT_EQ(unreachable.lines, std::vector<std::string>{"event EVENT_SERVER_CONNECT_ERROR"});
+    EXPECT_TRUE(hasLine(unreachable, "event EVENT_SERVER_CONNECT_ERROR"));
+    EXPECT_TRUE(hasLine(unreachable, "tavuan-cli logon: logon to 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+                                         " failed: no connection could be made (EVENT_SERVER_CONNECT_ERROR)"));
+}
 
-    // Usage errors.
-    for (const char* bad : {"--port 1", "--host h --port 70000", "--host h --port 5 --wechat 42", "--host h --port 5 --wechat :pw"}) {
+TEST_F(CliLogon, AServerThatNeverAnswersEndsInTheTimeOutCode) {
+    testsupport::LoopbackServer silent([](const Packet&) { return std::vector<Packet>{}; });
+    CliRun run = runCli(arguments(silent.port(), "--guest --timeout 0.3"), true);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(hasLine(run, "tavuan-cli logon: logon to 127.0.0.1:" + std::to_string(silent.port()) +
+                                 " failed: no answer within 0.3 s"));
+}
+
+TEST_F(CliLogon, UsageErrorsExitWithTwo) {
+    for (const char* bad : {"--port 1", "--host h --port 70000", "--host h --port 5 --wechat :pw",
+                            "--host h --port 5 --wechat 42:", "--host h --port 5 --wechat 42",  // nothing on input
+                            "--host h --port 5 --wechat 42 --password-file /nonexistent/password",
+                            "--host h --port 5 --guest --password-file /dev/null",
+                            "--host h --port 5 --timeout 0", "--host h --port 5 --timeout soon"}) {
         EXPECT_EQ(runCli(bad).exitCode, 2) << bad;
     }
 }

@@ -2,6 +2,7 @@
 // seeds). TAVUAN_RULES_SAMPLE_SCALE multiplies the sample sizes for longer runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "rules/GameLogic.h"
@@ -77,8 +78,11 @@ TEST(Differential, CandidateSearchFindsTheSameFirstSplit) {
 struct WinSample {
     const char* name;
     uint32_t seed;
-    int wilds;  // -1: as the generator chooses
-    int city;   // -1: any
+    int wilds;       // -1: as the generator chooses
+    int city;        // -1: any
+    int queMen = -1;      // -1: any
+    int magicIndex = -1;  // -1: any
+    int hands = 1500;
 };
 
 void PrintTo(const WinSample& s, std::ostream* os) { *os << s.name; }
@@ -86,8 +90,9 @@ void PrintTo(const WinSample& s, std::ostream* os) { *os << s.name; }
 class WinDifferential : public ::testing::TestWithParam<WinSample> {};
 
 // The hand with exactly the wanted number of magic tiles (taken in for other tiles).
-RandomHand withWilds(RandomHand hand, int wilds, HandGenerator& generator) {
+RandomHand withWilds(RandomHand hand, int wilds, HandGenerator& generator, int magicIndex = -1) {
     if (wilds < 0) return hand;
+    if (magicIndex >= 0) hand.magicIndex = static_cast<uint8_t>(magicIndex);
     if (hand.magicIndex == NO_MAGIC_INDEX) hand.magicIndex = static_cast<uint8_t>(generator.uniform(0, 33));
     int guard = 0;
     while (hand.counts[hand.magicIndex] != wilds && ++guard < 1000) {
@@ -109,12 +114,13 @@ TEST_P(WinDifferential, WinTestAndSplitsAgree) {
     HandGenerator generator(sample.seed);
     HandOptions options;
     options.city = sample.city;
+    options.queMen = sample.queMen;
     const auto search = literal::librarySearch();
     int wins = 0;
-    const int hands = 1500 * rulestest::sampleScale();
+    const int hands = 3000 * rulestest::sampleScale();
     for (int n = 0; n < hands; ++n) {
         options.size = generator.uniform(0, 5) == 0 ? 13 : 14;
-        const RandomHand hand = withWilds(generator.next(options), sample.wilds, generator);
+        const RandomHand hand = withWilds(generator.next(options), sample.wilds, generator, sample.magicIndex);
         CGameLogic logic;
         configure(logic, hand);
         const auto weaves = static_cast<uint8_t>(hand.melds.size());
@@ -148,7 +154,16 @@ INSTANTIATE_TEST_SUITE_P(Samples, WinDifferential,
                                            WinSample{"oneWild", 8103, 1, -1}, WinSample{"twoWilds", 8104, 2, -1},
                                            WinSample{"threeWilds", 8105, 3, -1},
                                            WinSample{"veshoOneWild", 8106, 1, CITY_VESHO},
-                                           WinSample{"veshoTwoWilds", 8107, 2, CITY_VESHO}),
+                                           WinSample{"veshoTwoWilds", 8107, 2, CITY_VESHO},
+                                           WinSample{"veshoThreeWilds", 8108, 3, CITY_VESHO, -1, -1, 400},
+                                           // The wild is a dragon: it stands in for itself too.
+                                           WinSample{"veshoDragonWilds", 8109, 2, CITY_VESHO, -1, 32, 400},
+                                           WinSample{"veshoThreeDragonWilds", 8110, 3, CITY_VESHO, -1, 31, 400},
+                                           // Wilds kept out of the suit the hand must lack.
+                                           WinSample{"missingSuitOneWild", 8111, 1, -1, 1, -1, 400},
+                                           WinSample{"missingSuitTwoWilds", 8112, 2, -1, 1, -1, 400},
+                                           WinSample{"missingSuitThreeWilds", 8113, 3, -1, 1, -1, 400},
+                                           WinSample{"honourWildThree", 8114, 3, CITY_QELARO, 0, 28, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Differential, FullyLiteralSearchOnSmallerSample) {
@@ -177,6 +192,32 @@ void expectSameFlags(const tagTingCardResult& expected, const tagTingCardResult&
     }
 }
 
+// The readiness tests of one hand against the reference: a full hand (14-tile shape) through
+// AnalyseTingCardEx, a waiting one through AnalyseTingCard3 and AnalyseTingCard2. Sets `ready`
+// when a full hand has a ready discard.
+void expectReadyTestsAgree(const RandomHand& hand, bool full, const literal::CardSearch& search, bool& ready) {
+    CGameLogic logic;
+    configure(logic, hand);
+    const auto weaves = static_cast<uint8_t>(hand.melds.size());
+    const std::string what = describe(hand);
+    // Results start dirty: the analysis must write exactly what the reference writes.
+    tagTingCardResult expected;
+    tagTingCardResult actual;
+    for (int i = 0; i < MAX_INDEX; ++i) expected.nCardLeft[i] = actual.nCardLeft[i] = 7;
+    if (full) {
+        const uint8_t e = literal::analyseTingCardEx(logic, hand.counts, hand.melds.data(), weaves, expected, search);
+        ASSERT_EQ(logic.AnalyseTingCardEx(hand.counts, hand.melds.data(), weaves, actual), e) << what;
+        ready = e != 0;
+    } else {
+        ASSERT_EQ(logic.AnalyseTingCard3(hand.counts, hand.melds.data(), weaves),
+                  literal::analyseTingCard3(logic, hand.counts, hand.melds.data(), weaves, search))
+            << what;
+        literal::analyseTingCard2(logic, hand.counts, hand.melds.data(), weaves, expected, search);
+        logic.AnalyseTingCard2(hand.counts, hand.melds.data(), weaves, actual);
+    }
+    expectSameFlags(expected, actual, what);
+}
+
 TEST(Differential, ReadyHandTestsAgree) {
     HandGenerator generator(8301);
     HandOptions options;
@@ -189,30 +230,51 @@ TEST(Differential, ReadyHandTestsAgree) {
         const RandomHand full = withWilds(generator.next(options), generator.uniform(-1, 2), generator);
         options.size = 13;
         const RandomHand waiting = withWilds(generator.next(options), generator.uniform(-1, 3), generator);
-        for (const RandomHand* hand : {&full, &waiting}) {
-            CGameLogic logic;
-            configure(logic, *hand);
-            const auto weaves = static_cast<uint8_t>(hand->melds.size());
-            const std::string what = describe(*hand);
-            // Results start dirty: the analysis must write exactly what the reference writes.
-            tagTingCardResult expected;
-            tagTingCardResult actual;
-            for (int i = 0; i < MAX_INDEX; ++i) expected.nCardLeft[i] = actual.nCardLeft[i] = 7;
-            if (hand == &full) {
-                const uint8_t e = literal::analyseTingCardEx(logic, hand->counts, hand->melds.data(), weaves, expected, search);
-                ASSERT_EQ(logic.AnalyseTingCardEx(hand->counts, hand->melds.data(), weaves, actual), e) << what;
-                readyHands += e ? 1 : 0;
-            } else {
-                ASSERT_EQ(logic.AnalyseTingCard3(hand->counts, hand->melds.data(), weaves),
-                          literal::analyseTingCard3(logic, hand->counts, hand->melds.data(), weaves, search))
-                    << what;
-                literal::analyseTingCard2(logic, hand->counts, hand->melds.data(), weaves, expected, search);
-                logic.AnalyseTingCard2(hand->counts, hand->melds.data(), weaves, actual);
-            }
-            expectSameFlags(expected, actual, what);
-        }
+        bool ready = false;
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(full, true, search, ready));
+        readyHands += ready ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(waiting, false, search, ready));
     }
     EXPECT_GT(readyHands, 0);
+}
+
+// Four copies of some tile the hand already holds, taken in for others: the readiness tests then
+// try a fifth copy as the next tile.
+RandomHand withFourOfATile(RandomHand hand, HandGenerator& generator) {
+    int tile = generator.uniform(0, 33);
+    for (int tries = 0; tries < 34 && (hand.counts[tile] == 0 || tile == hand.magicIndex); ++tries) {
+        tile = (tile + 1) % 34;
+    }
+    int guard = 0;
+    while (hand.counts[tile] < 4 && ++guard < 1000) {
+        const int index = generator.uniform(0, 33);
+        if (index == tile || index == hand.magicIndex || hand.counts[index] == 0) continue;
+        --hand.counts[index];
+        ++hand.counts[tile];
+    }
+    return hand;
+}
+
+TEST(Differential, ReadyHandTestsAgreeWithThreeWildsAndFifthCopies) {
+    HandGenerator generator(8401);
+    HandOptions options;
+    const auto search = literal::librarySearch();
+    int fourOfATile = 0;
+    const int hands = 100 * rulestest::sampleScale();
+    for (int n = 0; n < hands; ++n) {
+        options.size = 14;
+        const RandomHand full = withFourOfATile(withWilds(generator.next(options), 3, generator), generator);
+        options.size = 13;
+        const RandomHand waiting =
+            withFourOfATile(withWilds(generator.next(options), generator.uniform(-1, 3), generator), generator);
+        for (const RandomHand* hand : {&full, &waiting}) {
+            fourOfATile += std::count(hand->counts.begin(), hand->counts.end(), 4) > 0 ? 1 : 0;
+        }
+        bool ready = false;
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(full, true, search, ready));
+        ASSERT_NO_FATAL_FAILURE(expectReadyTestsAgree(waiting, false, search, ready));
+    }
+    EXPECT_GT(fourOfATile, hands);
 }
 
 }  // namespace

@@ -130,4 +130,20 @@ TEST(RulesCli, OneJsonObjectPerInputLine) {
               "{\"error\": \"hand: missing\"}\n");
 }
 
+TEST(RulesCli, InputWithoutAnyGoodCaseFails) {
+    const std::filesystem::path cli = std::filesystem::path(TAVUAN_BINARY_DIR) / "apps" / "tavuan-cli";
+    if (!std::filesystem::exists(cli)) GTEST_SKIP() << "tavuan-cli is not built in this tree";
+    testsupport::TempDir dir;
+    const std::pair<const char*, int> cases[] = {
+        {"hand=zz\nnonsense\n", 1},
+        {"nonsense\nhand=01,01\n", 0},
+        {"", 0},
+    };
+    for (const auto& [input, exitCode] : cases) {
+        testsupport::writeFile(dir / "cases.txt", input);
+        auto run = testsupport::runCommand("\"" + cli.string() + "\" rules < \"" + (dir / "cases.txt").string() + "\"");
+        EXPECT_EQ(run.exitCode, exitCode) << input;
+    }
+}
+
 }  // namespace

@@ -64,6 +64,7 @@ RandomHand HandGenerator::next(const HandOptions& options) {
         hand.queMen = static_cast<uint8_t>(uniform(0, 3) == 0);
     }
     if (options.city >= 0) hand.city = options.city;
+    if (options.queMen >= 0) hand.queMen = static_cast<uint8_t>(options.queMen);
     const int meldCount = options.melds && uniform(0, 2) == 0 ? uniform(1, 3) : 0;
     const int size = options.size - 3 * meldCount;
     // Suits to draw from: all, or one or two numbered suits with or without honours.

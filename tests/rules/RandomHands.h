@@ -23,6 +23,7 @@ struct HandOptions {
     bool wilds = true;      // sometimes a magic tile, with 0-4 copies in the hand
     bool melds = true;      // sometimes laid-down melds (the hand shrinks by three each)
     int city = -1;          // a fixed city type, or -1 for any
+    int queMen = -1;        // a fixed missing-suit rule (0 or 1), or -1 for any
 };
 
 class HandGenerator {

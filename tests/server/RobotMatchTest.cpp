@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/net/RoundRecording.h"
 #include "server/robots/RobotSeats.h"
 #include "server/store/Store.h"
 #include "tests/server/GameTestSupport.h"
@@ -113,21 +114,8 @@ TEST_P(RobotMatch, FourRobotsPlayAWholeMatchThatAddsUpAndReplaysAsPlayed) {
             } else if (const RoundFinished* record = std::get_if<RoundFinished>(&event.body)) {
                 ASSERT_TRUE(current && matchId);
                 current->record = *record;
-                store::RoundRecord stored;
-                stored.matchId = *matchId;
-                stored.roundIndex = record->roundIndex;
-                stored.banker = record->wBankerUser;
-                stored.huUser = record->wHuUser;
-                stored.provideUser = record->wProvideUser;
-                stored.scores = record->lGameScore;
-                stored.dealText = record->dealText;
-                stored.stepText = record->stepText;
-                std::array<store::ChairRoundStats, 4> stats{};
-                for (size_t chair = 0; chair < 4; ++chair) {
-                    stats[chair] = {record->roundStats[chair].lSelfDrawnWins, record->roundStats[chair].lDiscardWins,
-                                    record->roundStats[chair].lExposedKongs, record->roundStats[chair].lConcealedKongs};
-                }
-                ASSERT_TRUE(db.records().recordRound(stored, stats));
+                const server::net::RoundToStore stored = server::net::roundToStore(*matchId, *record);
+                ASSERT_TRUE(db.records().recordRound(stored.record, stored.stats));
                 rounds.push_back(std::move(*current));
                 current.reset();
             } else if (const MatchFinished* done = std::get_if<MatchFinished>(&event.body)) {

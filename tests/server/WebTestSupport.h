@@ -16,6 +16,7 @@
 
 #include "app/XmlText.h"
 #include "server/game/Table.h"
+#include "server/net/RoundRecording.h"
 #include "server/robots/RobotSeats.h"
 #include "server/store/Store.h"
 #include "server/web/WebService.h"
@@ -219,17 +220,8 @@ inline StoredMatch playRobotMatch(store::Store& db, const std::array<store::Seat
             if (std::holds_alternative<MatchBegun>(event.body)) {
                 stored.matchId = db.records().beginMatch(room->roomId, players).value_or(0);
             } else if (const RoundFinished* record = std::get_if<RoundFinished>(&event.body)) {
-                store::RoundRecord round;
-                round.matchId = stored.matchId;
-                round.roundIndex = record->roundIndex;
-                round.banker = record->wBankerUser;
-                round.huUser = record->wHuUser;
-                round.provideUser = record->wProvideUser;
-                round.scores = record->lGameScore;
-                round.dealText = record->dealText;
-                round.stepText = record->stepText;
-                std::array<store::ChairRoundStats, 4> stats{};
-                EXPECT_TRUE(db.records().recordRound(round, stats));
+                const server::net::RoundToStore round = server::net::roundToStore(stored.matchId, *record);
+                EXPECT_TRUE(db.records().recordRound(round.record, round.stats));
             } else if (const MatchFinished* done = std::get_if<MatchFinished>(&event.body)) {
                 EXPECT_TRUE(db.records().finishMatch(stored.matchId, done->dismissed));
                 finished = true;

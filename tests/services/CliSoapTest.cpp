@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/services/ServiceTestSupport.h"
 
 namespace {
@@ -32,6 +34,9 @@ TEST(CliSoap, PrintsTheDictionaryOrAnError) {
         {"GetRecordQERoomGameList UserID=1 PWD=secret", 0,
          R"({"Messagee":"ok \"quoted\"","Retcode":1,"cellCount":1,"scoreList_0":{"GameNum":"7","RoomNum":5}})"},
         {"GetBindMode", 1, R"({"error":"GetBindMode: the call failed or brought no usable data"})"},
+        {"GetNotice UserId=1", 1,
+         R"json({"error":"GetNotice: the call failed or brought no usable data (the client never calls this )json"
+         R"json(method; the local server does not answer it)"})json"},
         {"GetRecordQERoomGameList UserID=1", 2, ""},
         {"GetRecordQERoomGameList UserID=1 PWD=x Extra=1", 2, ""},
         {"GetRecordQERoomGameList UserID", 2, ""},
@@ -43,6 +48,24 @@ TEST(CliSoap, PrintsTheDictionaryOrAnError) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
         EXPECT_EQ(run.lines, c.output.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.output}) << c.args;
     }
+}
+
+TEST(CliSoap, TheUsageListsWhatTheLocalServerAnswersApartFromWhatItDoesNot) {
+    const auto run = testsupport::runCommand(testsupport::cliPath().string() + " soap 2>&1");
+    EXPECT_EQ(run.exitCode, 2);
+    const auto at = [&](const std::string& start) {
+        return std::find_if(run.lines.begin(), run.lines.end(),
+                            [&](const std::string& line) { return line.rfind(start, 0) == 0; }) -
+               run.lines.begin();
+    };
+    const auto answered = at("methods the client calls");
+    const auto unanswered = at("methods only in the client's table");
+    ASSERT_LT(answered, unanswered);
+    ASSERT_LT(unanswered, static_cast<long>(run.lines.size()));
+    EXPECT_GT(at("  UserLoginWithWX kindid=... siteid=... Code=..."), answered);
+    EXPECT_LT(at("  UserLoginWithWX "), unanswered);
+    EXPECT_GT(at("  CheckForUpdate appid=... appversion=..."), unanswered);
+    EXPECT_GT(at("  new_GetVerifyConfig (no parameters)"), unanswered);
 }
 
 TEST(CliSoap, AServiceThatIsDownIsAnError) {

@@ -1,10 +1,9 @@
-// The desktop runner as a person starts it, headless: a cold start of the process until its
-// script has seen the first screen and quit, with the process's peak resident memory; and the
-// scene queries a UI script makes on every frame (a visible node by name) and a dump, on a scene
-// the size of a busy table.
+// What a UI script asks of the running scene: a visible node by name (every frame of a wait) and
+// a dump, on a scene the size of a busy table. The runner's cold start and its memory up to the
+// lobby are measured by the front end's benchmarks, with its screens.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <string>
 
 #include "apps/tavuan/SceneDump.h"
 #include "apps/tavuan/SceneQuery.h"
@@ -13,32 +12,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/RunnerHarness.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
-
-void BM_RunnerColdStartHeadless(benchmark::State& state) {
-    testsupport::TempDir folder;
-    // Start-up, launch, the first frame of the first scene, teardown.
-    testsupport::writeFile(folder / "start.ui", "quit\n");
-    long peakKb = 0;
-    for (auto _ : state) {
-        testsupport::ChildOptions options;
-        options.environment = {"SDL_AUDIODRIVER=dummy"};
-        testsupport::ChildProcess runner({testsupport::runnerPath().string(), "--headless", "--res",
-                                          testsupport::packagedResourceDir().string(), "--data",
-                                          (folder / "data").string(), "--script", (folder / "start.ui").string(),
-                                          "--log", (folder / "log.txt").string()},
-                                         options);
-        if (runner.wait(30000) != 0) state.SkipWithError("the runner did not end with 0");
-        peakKb = std::max(peakKb, runner.peakRssKb());
-    }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakKb) / 1024.0;
-}
-BENCHMARK(BM_RunnerColdStartHeadless)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)
-    ->ReportAggregatesOnly(true);
 
 // Four layers of 34 tiles with a label each, a few panels: about 300 nodes.
 engine::Scene* busyScene() {

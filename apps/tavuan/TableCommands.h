@@ -1,0 +1,5 @@
+#pragma once
+// Registers the table's UI script commands (tap-tile) with the script registry.
+namespace runner {
+void addTableScriptCommands();
+}

@@ -1,0 +1,33 @@
+#include "gametable/GameTableRequests.h"
+
+#include "net/protocol/room/RoomClientRequest.h"
+
+namespace {
+
+class SessionRequests final : public GameTableRequests {
+public:
+    void SendEnterTableOK() override { RoomClientRequest::GetInstance()->SendEnterTableOK(); }
+    void SendUserReady() override { RoomClientRequest::GetInstance()->SendUserReady(); }
+    void OnOutCard(uint8_t card) override { RoomClientRequest::GetInstance()->OnOutCard(card); }
+    void SendChip(uint8_t firstPao, uint8_t secondPao) override {
+        RoomClientRequest::GetInstance()->SendChip(firstPao, secondPao);
+    }
+    void OnCardOperate(uint8_t card, uint16_t code) override {
+        RoomClientRequest::GetInstance()->OnCardOperate(card, code);
+    }
+    void SencCancelTing() override { RoomClientRequest::GetInstance()->SencCancelTing(); }
+    void SendWeChatSingleRoundReady() override { RoomClientRequest::GetInstance()->SendWeChatSingleRoundReady(); }
+    void sendStandupPacket() override { RoomClientRequest::GetInstance()->sendStandupPacket(); }
+    void sendLeftGamePacket() override { RoomClientRequest::GetInstance()->sendLeftGamePacket(); }
+};
+
+GameTableRequests* installed = nullptr;
+
+}  // namespace
+
+GameTableRequests& tableRequests() {
+    static SessionRequests session;
+    return installed ? *installed : session;
+}
+
+void setTableRequests(GameTableRequests* requests) { installed = requests; }

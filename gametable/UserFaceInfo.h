@@ -1,0 +1,79 @@
+#pragma once
+// A seated player's panel: head picture, name, running score and the marks (ready, banker, room
+// owner, ting, offline, pao choices), with the network frame shown while the panel is touched.
+// The side seats use an upright frame, the bottom and top seats a wide one.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Label;
+class Sprite;
+class Node;
+}  // namespace engine
+
+class GlobalUserData;
+
+class UserFaceInfo : public engine::Layer {
+public:
+    static constexpr int kTagBase = 101;
+    static constexpr int kZOrder = 10;
+    static constexpr int kHeadSize = 96;
+    static constexpr const char* kHeadDownloadedNotice = "WECHAT_HEAD_ICON_DOWNLOAD_FINISHED_2";
+
+    // A panel for the user, drawn for its view seat (0 right, 1 bottom, 2 left, 3 top).
+    static UserFaceInfo* create(GlobalUserData* user, int viewSeat);
+    bool initWithUser(GlobalUserData* user, int viewSeat);
+    ~UserFaceInfo() override;
+    void onEnter() override;
+    void onExit() override;
+
+    GlobalUserData* GetUserData() const { return user_; }
+    int getViewSeat() const { return viewSeat_; }
+
+    void showUserReady(bool show);
+    void showUserOffLine(bool show);
+    void showBankerIcon(bool show);
+    void showRoomOwnerIcon(bool show);
+    void ShowTingCardSprite(bool show);
+    // The two pao values, under the Qelaro rules only (gameCity 0); gameType picks the words.
+    void showPaoType(bool show, int first, int second, int gameType, int gameCity);
+    void refreshUserAllScore(int total);
+    void showIpFrame(bool show);
+    // Reloads the head picture (also on the download notice).
+    void showHeadIcon();
+
+    // The head picture file of a WeChat user, and the registry key it is known by.
+    static std::string headPictureFile(uint32_t userId);
+    static std::string headPictureKey(uint32_t userId);
+    // The 64 x 64 cell of the face atlas for a face number.
+    static int faceCellColumn(int faceId);
+    static int faceCellRow(int faceId);
+
+private:
+    UserFaceInfo() = default;
+    engine::Sprite* addMark(const std::string& frame, const std::string& name, float x, float y);
+    void placeHead(engine::Node* picture);
+    void onHeadDownloaded();
+    bool onTouchBegan(float x, float y);
+    void onTouchEnded();
+
+    GlobalUserData* user_ = nullptr;  // one reference
+    int viewSeat_ = 1;
+    engine::Sprite* frame_ = nullptr;
+    engine::Node* head_ = nullptr;
+    engine::Label* name_ = nullptr;
+    engine::Label* score_ = nullptr;
+    engine::Label* pao_ = nullptr;
+    engine::Node* ipFrame_ = nullptr;
+    engine::Sprite* offline_ = nullptr;
+    engine::Sprite* ready_ = nullptr;
+    engine::Sprite* banker_ = nullptr;
+    engine::Sprite* owner_ = nullptr;
+    engine::Sprite* ting_ = nullptr;
+    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
+    bool touchShowsOthers_ = false;
+};
