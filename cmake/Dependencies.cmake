@@ -29,9 +29,13 @@ add_library(tavuan_deps_rapidjson INTERFACE)
 target_include_directories(tavuan_deps_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
 target_compile_definitions(tavuan_deps_rapidjson INTERFACE RAPIDJSON_HAS_STDSTRING=1)
 
+# Debian builds cpp-httplib with OpenSSL: the header must see the same class layouts, or a Client
+# or Request is smaller here than the library writes. Only tests and their peers use it.
+find_package(OpenSSL REQUIRED)
 add_library(tavuan_deps_httplib INTERFACE)
 target_include_directories(tavuan_deps_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(tavuan_deps_httplib INTERFACE ${HTTPLIB_LIBRARY} Threads::Threads)
+target_link_libraries(tavuan_deps_httplib INTERFACE ${HTTPLIB_LIBRARY} OpenSSL::SSL Threads::Threads)
+target_compile_definitions(tavuan_deps_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
 
 add_library(tavuan_deps_asio INTERFACE)
 target_include_directories(tavuan_deps_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})

@@ -8,16 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/system/AtomicFile.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/SealedSettings.h"
 
 namespace engine {
 namespace {
 
-// Data file: magic, nonce, then the secretbox of the encoded entries.
-constexpr char kMagic[] = {'T', 'V', 'P', 'S', '1'};
-constexpr size_t kMagicSize = sizeof kMagic;
 constexpr mode_t kOwnerOnly = 0600;
-
-static_assert(crypto_secretbox_KEYBYTES == 32, "key size");
 
 bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
@@ -54,8 +50,18 @@ void ProtectedStore::forgetLocked() {
 void ProtectedStore::setDirectory(const std::string& directory) {
     std::lock_guard<std::mutex> lock(mutex_);
     forgetLocked();
+    memoryOnly_ = false;
     directory_ = directory;
     if (!directory_.empty() && directory_.back() != '/') directory_ += '/';
+}
+
+void ProtectedStore::setMemoryOnly() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    forgetLocked();
+    memoryOnly_ = true;
+    loaded_ = true;
+    haveKey_ = sodiumReady();
+    if (haveKey_) randombytes_buf(key_.data(), key_.size());
 }
 
 std::string ProtectedStore::directoryLocked() const {
@@ -67,17 +73,19 @@ bool ProtectedStore::loadKeyLocked(const std::string& dir) {
     struct stat info;
     if (::stat(path.c_str(), &info) == 0) {
         std::string bytes;
-        if (FileUtils::getInstance()->readFile(path, bytes) && bytes.size() == key_.size()) {
+        std::optional<SealedKey> key;
+        if (FileUtils::getInstance()->readFile(path, bytes)) key = keyFromFile(bytes);
+        wipe(bytes);
+        if (key) {
             if ((info.st_mode & 077) != 0) {
                 ENGINE_LOG_WARN("protected store key %s was readable by others; narrowing it",
                                 path.c_str());
                 ::chmod(path.c_str(), kOwnerOnly);
             }
-            std::copy(bytes.begin(), bytes.end(), key_.begin());
-            wipe(bytes);
+            key_ = *key;
+            sodium_memzero(key->data(), key->size());
             return true;
         }
-        wipe(bytes);
         // Without its key the data is lost anyway; a new key lets the store work again.
         ENGINE_LOG_ERROR("protected store key %s is unusable; making a new one", path.c_str());
     }
@@ -112,45 +120,30 @@ void ProtectedStore::loadLocked() {
                          dataPath.c_str());
         return;
     }
-    const size_t headerSize = kMagicSize + crypto_secretbox_NONCEBYTES;
-    if (sealed.size() < headerSize + crypto_secretbox_MACBYTES ||
-        sealed.compare(0, kMagicSize, kMagic, kMagicSize) != 0) {
-        ENGINE_LOG_ERROR("protected store %s is damaged; starting empty", dataPath.c_str());
-        return;
-    }
-    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data() + kMagicSize);
-    const auto* box = reinterpret_cast<const unsigned char*>(sealed.data() + headerSize);
-    size_t boxSize = sealed.size() - headerSize;
-    std::string plain(boxSize - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(&plain[0]), box, boxSize,
-                                   nonce, key_.data()) != 0) {
-        ENGINE_LOG_ERROR("protected store %s does not open with its key (altered or foreign); "
-                         "starting empty", dataPath.c_str());
-        return;
-    }
     std::string error;
-    if (!decodeSettings(plain, entries_, &error)) {
-        ENGINE_LOG_ERROR("protected store %s holds no readable entries (%s); starting empty",
-                         dataPath.c_str(), error.c_str());
+    switch (openSealedSettings(sealed, key_, entries_, &error)) {
+        case SealedOpen::Opened: break;
+        case SealedOpen::Damaged:
+            ENGINE_LOG_ERROR("protected store %s is damaged; starting empty", dataPath.c_str());
+            break;
+        case SealedOpen::WrongKey:
+            ENGINE_LOG_ERROR("protected store %s does not open with its key (altered or foreign); "
+                             "starting empty", dataPath.c_str());
+            break;
+        case SealedOpen::Unreadable:
+            ENGINE_LOG_ERROR("protected store %s holds no readable entries (%s); starting empty",
+                             dataPath.c_str(), error.c_str());
+            break;
     }
-    wipe(plain);
 }
 
 bool ProtectedStore::persistLocked() {
+    if (memoryOnly_) return haveKey_;
     if (!haveKey_) {
         ENGINE_LOG_ERROR("protected store has no key; value kept for this run only");
         return false;
     }
-    std::string plain = encodeSettings(entries_);
-    std::string sealed(kMagic, kMagicSize);
-    sealed.resize(kMagicSize + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
-                  plain.size());
-    auto* nonce = reinterpret_cast<unsigned char*>(&sealed[kMagicSize]);
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
-                          key_.data());
-    wipe(plain);
+    std::string sealed = sealSettings(entries_, key_);
     std::string error;
     if (!writeFileAtomically(directoryLocked() + kDataFileName, sealed, kOwnerOnly, &error)) {
         ENGINE_LOG_ERROR("protected store not saved: %s", error.c_str());

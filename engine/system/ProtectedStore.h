@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/system/SealedSettings.h"
 #include "engine/system/SettingsCodec.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
 
     // Re-points the store at another folder; empty means the writable directory of FileUtils.
     void setDirectory(const std::string& directory);
+    // Holds the entries for this run only under a key made now: no file is read or written
+    // (fuzzers). setDirectory() goes back to the files.
+    void setMemoryOnly();
 
 private:
     ProtectedStore() = default;
@@ -40,8 +44,9 @@ private:
     std::mutex mutex_;
     bool loaded_ = false;
     bool haveKey_ = false;
+    bool memoryOnly_ = false;
     std::string directory_;
-    std::array<unsigned char, 32> key_{};
+    SealedKey key_{};
     SettingsMap entries_;
 };
 

@@ -40,6 +40,14 @@ void UserDefault::setDirectory(const std::string& directory) {
     directory_ = directory;
     if (!directory_.empty() && directory_.back() != '/') directory_ += '/';
     loaded_ = false;
+    memoryOnly_ = false;
+    entries_.clear();
+}
+
+void UserDefault::setMemoryOnly() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    memoryOnly_ = true;
+    loaded_ = true;
     entries_.clear();
 }
 
@@ -89,6 +97,7 @@ bool UserDefault::storeLocked(const std::string& key, std::string value) {
 }
 
 bool UserDefault::persistLocked() {
+    if (memoryOnly_) return true;
     std::string error;
     if (!writeFileAtomically(filePathLocked(), encodeSettings(entries_), 0600, &error)) {
         ENGINE_LOG_ERROR("settings not saved: %s", error.c_str());

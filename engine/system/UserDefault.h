@@ -37,6 +37,9 @@ public:
     // Re-points the settings at another folder (tests, the command line's data folder) and reads
     // the file found there. An empty path means the writable directory of FileUtils.
     void setDirectory(const std::string& directory);
+    // Holds the settings for this run only, starting empty: no file is read or written (fuzzers
+    // that set values thousands of times a second). setDirectory() goes back to the file.
+    void setMemoryOnly();
     std::string getFilePath();
 
 private:
@@ -49,6 +52,7 @@ private:
 
     std::mutex mutex_;
     bool loaded_ = false;
+    bool memoryOnly_ = false;
     std::string directory_;
     SettingsMap entries_;
 };

@@ -8,13 +8,15 @@
 namespace server::net {
 
 Connection::Connection(asio::ip::tcp::socket socket, uint64_t id, CommandHandler& handler,
-                       const KeepAliveSettings& keepAlive, KeepAliveStats& stats)
+                       const KeepAliveSettings& keepAlive, KeepAliveStats& stats, std::chrono::milliseconds frameDeadline)
     : socket_(std::move(socket)),
       probeTimer_(socket_.get_executor()),
+      frameTimer_(socket_.get_executor()),
       id_(id),
       handler_(handler),
       keepAlive_(keepAlive),
-      stats_(stats) {
+      stats_(stats),
+      frameDeadline_(frameDeadline) {
     asio::error_code error;
     asio::ip::tcp::endpoint remote = socket_.remote_endpoint(error);
     if (!error && remote.address().is_v4()) {
@@ -25,7 +27,8 @@ Connection::Connection(asio::ip::tcp::socket socket, uint64_t id, CommandHandler
     socket_.set_option(asio::ip::tcp::no_delay(true), error);
 }
 
-void Connection::start() {
+void Connection::start(std::function<void()> onGone) {
+    onGone_ = std::move(onGone);
     handler_.onOpen(*this);
     armProbe();
     readSome();
@@ -70,8 +73,35 @@ void Connection::onRead(const asio::error_code& error, size_t size) {
         return;
     }
     if (open_) {
+        watchFrame();
         readSome();
     }
+}
+
+void Connection::watchFrame() {
+    if (guard_.pendingBytes() == 0) {
+        if (frameWatched_) {
+            frameWatched_ = false;
+            frameTimer_.cancel();
+        }
+        return;
+    }
+    if (frameWatched_ && watchedFrame_ == guard_.packetsRead()) {
+        return;  // the same packet is still arriving; its deadline stands
+    }
+    frameWatched_ = true;
+    watchedFrame_ = guard_.packetsRead();
+    const uint64_t frame = watchedFrame_;
+    auto self = shared_from_this();
+    frameTimer_.expires_after(frameDeadline_);
+    frameTimer_.async_wait([self, frame](const asio::error_code& error) {
+        if (error || !self->open_ || !self->frameWatched_ || self->watchedFrame_ != frame) {
+            return;
+        }
+        ENGINE_LOG_WARN("connection %llu: closing, a packet took longer than %lld ms to arrive",
+                        static_cast<unsigned long long>(self->id_), static_cast<long long>(self->frameDeadline_.count()));
+        self->finish("packet too slow", false);
+    });
 }
 
 void Connection::send(const WirePacket& packet) {
@@ -166,6 +196,7 @@ void Connection::closeSocket() {
 void Connection::finish(const std::string& reason, bool graceful) {
     open_ = false;
     probeTimer_.cancel();
+    frameTimer_.cancel();
     if (graceful) {
         writeNext();
     } else {
@@ -177,6 +208,9 @@ void Connection::finish(const std::string& reason, bool graceful) {
         finished_ = true;
         ENGINE_LOG_DEBUG("connection %llu: gone (%s)", static_cast<unsigned long long>(id_), reason.c_str());
         handler_.onClosed(*this);
+        if (onGone_) {
+            onGone_();
+        }
     }
 }
 

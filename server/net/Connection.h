@@ -1,11 +1,14 @@
 #pragma once
 // One accepted client connection on the servers' event loop: reads through the frame guard,
-// hands commands to its server, writes queued packets in order, and probes the client.
+// hands commands to its server, writes queued packets in order, probes the client, and closes a
+// connection whose packet takes longer than the frame deadline to arrive.
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <array>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +22,10 @@ namespace server::net {
 class Connection : public Peer, public std::enable_shared_from_this<Connection> {
 public:
     Connection(asio::ip::tcp::socket socket, uint64_t id, CommandHandler& handler, const KeepAliveSettings& keepAlive,
-               KeepAliveStats& stats);
+               KeepAliveStats& stats, std::chrono::milliseconds frameDeadline = std::chrono::milliseconds(10000));
 
-    void start();
+    // `onGone` runs once when the connection has finished (the listener counts it out).
+    void start(std::function<void()> onGone = {});
 
     uint64_t peerId() const override { return id_; }
     uint32_t peerIPv4() const override { return ipv4_; }
@@ -36,6 +40,7 @@ private:
     void readSome();
     void onRead(const asio::error_code& error, size_t size);
     void writeNext();
+    void watchFrame();
     void armProbe();
     void probe();
     void finish(const std::string& reason, bool graceful);
@@ -43,13 +48,19 @@ private:
 
     asio::ip::tcp::socket socket_;
     asio::steady_timer probeTimer_;
+    asio::steady_timer frameTimer_;
     uint64_t id_;
     uint32_t ipv4_ = 0;
     CommandHandler& handler_;
     KeepAliveSettings keepAlive_;
     KeepAliveStats& stats_;
+    std::chrono::milliseconds frameDeadline_;
+    std::function<void()> onGone_;
 
     FrameGuard guard_;
+    // The packet the frame timer watches: the count of packets read when it began, if one has.
+    bool frameWatched_ = false;
+    uint64_t watchedFrame_ = 0;
     std::array<uint8_t, 8192> readBuffer_{};
     std::deque<std::vector<uint8_t>> writeQueue_;
     bool writing_ = false;

@@ -43,6 +43,7 @@ std::vector<::net::ServerCommand> FrameGuard::feed(const uint8_t* data, size_t s
         for (::net::ServerCommand& command : decoded) {
             commands.push_back(std::move(command));
         }
+        ++packetsRead_;
         offset += declared;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(offset));

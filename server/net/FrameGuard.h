@@ -18,6 +18,10 @@ public:
     std::vector<::net::ServerCommand> feed(const uint8_t* data, size_t size);
 
     bool refused() const { return !reason_.empty(); }
+    // Bytes of a packet that has begun but not ended yet.
+    size_t pendingBytes() const { return pending_.size(); }
+    // Packets accepted so far.
+    uint64_t packetsRead() const { return packetsRead_; }
     const std::string& reason() const { return reason_; }
 
     ::net::ServerConnectionCodec& codec() { return codec_; }
@@ -28,6 +32,7 @@ private:
     ::net::ServerConnectionCodec codec_;
     std::vector<uint8_t> pending_;
     std::string reason_;
+    uint64_t packetsRead_ = 0;
 };
 
 }  // namespace server::net

@@ -1,12 +1,19 @@
 #include "server/net/Listener.h"
 
 #include "engine/core/Log.h"
+#include "server/limits/PeerAddress.h"
 
 namespace server::net {
 
 Listener::Listener(asio::io_context& io, CommandHandler& handler, const KeepAliveSettings& keepAlive,
-                   KeepAliveStats& stats)
-    : acceptor_(io), handler_(handler), keepAlive_(keepAlive), stats_(stats) {}
+                   KeepAliveStats& stats, const TcpLimits& limits)
+    : acceptor_(io),
+      accepting_(acceptor_, "a server port", [this](asio::ip::tcp::socket socket) { onAccepted(std::move(socket)); }),
+      handler_(handler),
+      keepAlive_(keepAlive),
+      stats_(stats),
+      limits_(limits),
+      caps_(limits.connections) {}
 
 bool Listener::open(const std::string& host, uint16_t port) {
     asio::error_code error;
@@ -34,35 +41,34 @@ bool Listener::open(const std::string& host, uint16_t port) {
         return false;
     }
     port_ = acceptor_.local_endpoint().port();
-    acceptNext();
+    accepting_.start();
     return true;
 }
 
-void Listener::acceptNext() {
-    acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
-        if (error) {
-            if (error != asio::error::operation_aborted) {
-                ENGINE_LOG_WARN("listener on %u: accept failed (%s)", static_cast<unsigned>(port_),
-                                error.message().c_str());
-                acceptNext();
-            }
-            return;
-        }
-        const uint64_t id = nextId_++;
-        auto connection = std::make_shared<Connection>(std::move(socket), id, handler_, keepAlive_, stats_);
-        // Forget the connections that have gone before remembering this one.
-        for (auto it = connections_.begin(); it != connections_.end();) {
-            it = it->second.expired() ? connections_.erase(it) : std::next(it);
-        }
-        connections_[id] = connection;
-        connection->start();
-        acceptNext();
-    });
+void Listener::onAccepted(asio::ip::tcp::socket socket) {
+    std::string peer = limits::peerAddress(socket);
+    if (const char* reason = caps_.admit(peer)) {
+        // Before its first packet a client has no key: there is nothing to tell it but the close.
+        refusals_.refused("listener: connection to port " + std::to_string(port_) + " refused from", peer, reason);
+        asio::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    const uint64_t id = nextId_++;
+    auto connection =
+        std::make_shared<Connection>(std::move(socket), id, handler_, keepAlive_, stats_, limits_.frameDeadline);
+    // Forget the connections that have gone before remembering this one.
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        it = it->second.expired() ? connections_.erase(it) : std::next(it);
+    }
+    connections_[id] = connection;
+    connection->start([this, peer] { caps_.release(peer); });
 }
 
 void Listener::stop(bool flush) {
     asio::error_code ignored;
     acceptor_.close(ignored);
+    accepting_.cancel();
     for (auto& [id, weak] : connections_) {
         if (std::shared_ptr<Connection> connection = weak.lock()) {
             if (flush) {

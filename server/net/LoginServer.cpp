@@ -22,6 +22,8 @@ using namespace protocol::plaza;
 constexpr int32_t kShowLogonChoices = 100;
 const char* const kTextBadGuest = "游客帐号或密码错误，请重新登录";
 const char* const kTextRegisterFailed = "注册游客帐号失败，请稍后再试";
+const char* const kTextRegisterTooOften = "注册过于频繁，请稍后再试";
+constexpr int64_t kMinuteMs = 60000;
 const char* const kKindName = "Qelaro麻将";
 
 std::string dotted(uint32_t ipv4) {
@@ -33,8 +35,12 @@ std::string dotted(uint32_t ipv4) {
 
 }  // namespace
 
-LoginServer::LoginServer(store::Store& store, const ServerDirectory& directory, FeatureSwitches features)
-    : store_(store), directory_(directory), features_(features) {}
+LoginServer::LoginServer(store::Store& store, const ServerDirectory& directory, FeatureSwitches features,
+                         int guestsPerPeerPerMinute)
+    : store_(store),
+      directory_(directory),
+      features_(features),
+      guestRegistrations_(guestsPerPeerPerMinute, kMinuteMs) {}
 
 void LoginServer::onCommand(Peer& peer, const ::net::ServerCommand& command) {
     const uint16_t main = command.command.wMainCmdID;
@@ -64,7 +70,14 @@ void LoginServer::refuseGuest(Peer& peer, const std::string& text) {
 }
 
 void LoginServer::registerGuest(Peer& peer) {
-    std::optional<store::IssuedAccount> issued = store_.accounts().registerGuest("guest@" + dotted(peer.peerIPv4()));
+    const std::string address = dotted(peer.peerIPv4());
+    if (!guestRegistrations_.allow(address)) {
+        refusals_.refused("login server: guest registration refused for", address,
+                          "more than " + std::to_string(guestRegistrations_.limit()) + " a minute");
+        refuseGuest(peer, kTextRegisterTooOften);
+        return;
+    }
+    std::optional<store::IssuedAccount> issued = store_.accounts().registerGuest("guest@" + address);
     if (!issued) {
         refuseGuest(peer, kTextRegisterFailed);
         return;

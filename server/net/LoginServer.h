@@ -3,6 +3,8 @@
 // feature switches, the kind and server lists, and the room a user still sits in.
 #include <string>
 
+#include "server/limits/RateLimiter.h"
+#include "server/limits/RefusalLog.h"
 #include "server/net/Peer.h"
 #include "server/store/Store.h"
 
@@ -20,7 +22,9 @@ struct FeatureSwitches {
 
 class LoginServer : public CommandHandler {
 public:
-    LoginServer(store::Store& store, const ServerDirectory& directory, FeatureSwitches features);
+    // At most `guestsPerPeerPerMinute` guest accounts are registered for one peer address a minute.
+    LoginServer(store::Store& store, const ServerDirectory& directory, FeatureSwitches features,
+                int guestsPerPeerPerMinute = 10);
 
     void onOpen(Peer&) override {}
     void onCommand(Peer& peer, const ::net::ServerCommand& command) override;
@@ -37,6 +41,8 @@ private:
     store::Store& store_;
     const ServerDirectory& directory_;
     FeatureSwitches features_;
+    limits::RateLimiter guestRegistrations_;
+    limits::RefusalLog refusals_;
 };
 
 }  // namespace server::net

@@ -37,6 +37,9 @@ std::optional<std::string> ServerStack::open() {
     if (!store_.open(store::Store::fileIn(options_.dataDir))) {
         return "cannot open the database in " + options_.dataDir.string();
     }
+    if (int closed = store_.records().closeInterruptedMatches(); closed > 0) {
+        ENGINE_LOG_INFO("server stack: %d matches of an earlier run closed as interrupted", closed);
+    }
     if (int closed = store_.rooms().closeOpenRooms(); closed > 0) {
         ENGINE_LOG_INFO("server stack: %d rooms of an earlier run closed", closed);
     }
@@ -50,8 +53,9 @@ std::optional<std::string> ServerStack::open() {
         }
         table.wall = std::make_shared<game::ScriptedWall>(std::move(*wall));
     }
-    login_ = std::make_unique<LoginServer>(store_, directory_, options_.features);
-    loginListener_ = std::make_unique<Listener>(io_, *login_, options_.keepAlive, stats_);
+    login_ = std::make_unique<LoginServer>(store_, directory_, options_.features,
+                                           options_.guestRegistrationsPerPeerPerMinute);
+    loginListener_ = std::make_unique<Listener>(io_, *login_, options_.keepAlive, stats_, options_.tcp);
     if (!loginListener_->open(options_.host, options_.loginPort)) {
         return "cannot listen on " + options_.host + ":" + std::to_string(options_.loginPort);
     }
@@ -62,7 +66,7 @@ std::optional<std::string> ServerStack::open() {
         identity.host = options_.host;
         identity.name = "游戏服务器" + std::to_string(i + 1);
         auto game = std::make_unique<GameServer>(io_, clock_, store_, directory_, table, identity);
-        auto listener = std::make_unique<Listener>(io_, *game, options_.keepAlive, stats_);
+        auto listener = std::make_unique<Listener>(io_, *game, options_.keepAlive, stats_, options_.tcp);
         const uint16_t port = options_.firstGamePort == 0 ? 0 : static_cast<uint16_t>(options_.firstGamePort + i);
         if (!listener->open(options_.host, port)) {
             loginListener_->stop();
@@ -77,7 +81,7 @@ std::optional<std::string> ServerStack::open() {
         games_.push_back(std::move(game));
         gameListeners_.push_back(std::move(listener));
     }
-    web::WebSettings webSettings;
+    web::WebSettings webSettings = options_.web;
     webSettings.dataDir = options_.dataDir;
     web_ = std::make_unique<web::WebService>(store_, webSettings);
     if (std::optional<std::string> problem = web_->start(options_.host, options_.webPort)) {

@@ -13,8 +13,15 @@ const char* const kStackUsage =
     "                     [--features recharge,redpackets,share,voice|none] [--robot-wait-ms N]\n"
     "                     [--claim-timeout-ms N] [--turn-timeout-ms N] [--robot-think-ms N]\n"
     "                     [--vote-seconds N] [--close-delay-ms N] [--room-cards N] [--probe-interval-ms N]\n"
+    "                     [--max-connections-per-peer N] [--max-connections N] [--frame-deadline-ms N]\n"
+    "                     [--request-deadline-ms N] [--guest-registrations-per-minute N]\n"
+    "                     [--wechat-accounts-per-minute N] [--voice-uploads-per-minute N] [--voice-quota-mb N]\n"
+    "                     [--payment-completion on|off]\n"
     "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them;\n"
-    "  --turn-timeout-ms -1 lets a turn wait for ever\n";
+    "  --turn-timeout-ms -1 lets a turn wait for ever\n"
+    "  connection caps count per port (login, each game server, web); the per-minute caps count per\n"
+    "  peer address (registrations, accounts) or per account (voice uploads)\n"
+    "  --payment-completion on: POST /pay/complete with an order's secret credits its cards (sandbox only)\n";
 
 namespace {
 
@@ -116,6 +123,35 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
         } else if (name == "--room-cards") {
             if (!integer(0, 1000000)) return bad;
             options.initialRoomCards = number;
+        } else if (name == "--max-connections-per-peer") {
+            if (!integer(1, 1000000)) return bad;
+            options.tcp.connections.perPeer = static_cast<size_t>(number);
+            options.web.connections.perPeer = static_cast<size_t>(number);
+        } else if (name == "--max-connections") {
+            if (!integer(1, 1000000)) return bad;
+            options.tcp.connections.total = static_cast<size_t>(number);
+            options.web.connections.total = static_cast<size_t>(number);
+        } else if (name == "--frame-deadline-ms") {
+            if (!integer(100, 600000)) return bad;
+            options.tcp.frameDeadline = std::chrono::milliseconds(number);
+        } else if (name == "--request-deadline-ms") {
+            if (!integer(100, 600000)) return bad;
+            options.web.requestDeadline = std::chrono::milliseconds(number);
+        } else if (name == "--guest-registrations-per-minute") {
+            if (!integer(0, 1000000)) return bad;
+            options.guestRegistrationsPerPeerPerMinute = static_cast<int>(number);
+        } else if (name == "--wechat-accounts-per-minute") {
+            if (!integer(0, 1000000)) return bad;
+            options.web.newWeChatAccountsPerPeerPerMinute = static_cast<int>(number);
+        } else if (name == "--voice-uploads-per-minute") {
+            if (!integer(0, 1000000)) return bad;
+            options.web.voiceUploadsPerAccountPerMinute = static_cast<int>(number);
+        } else if (name == "--voice-quota-mb") {
+            if (!integer(1, 1000000)) return bad;
+            options.web.voiceQuotaBytes = static_cast<uint64_t>(number) << 20;
+        } else if (name == "--payment-completion") {
+            if (value != "on" && value != "off") return bad;
+            options.web.paymentCompletionHook = value == "on";
         } else if (name == "--probe-interval-ms") {
             // The client's watchdog gives up after 25 silent seconds: probes must come sooner.
             if (!integer(10, 20000)) return bad;

@@ -9,6 +9,8 @@
 #include "server/net/KeepAlive.h"
 #include "server/net/LoginServer.h"
 #include "server/net/TableSettings.h"
+#include "server/net/TcpLimits.h"
+#include "server/web/WebSettings.h"
 
 namespace server::net {
 
@@ -26,6 +28,11 @@ struct StackOptions {
     FeatureSwitches features;
     TableSettings table;
     KeepAliveSettings keepAlive;
+    // Caps of the login and game ports; the web service's are in `web`.
+    TcpLimits tcp;
+    int guestRegistrationsPerPeerPerMinute = 10;
+    // The web service; its data folder is `dataDir`.
+    web::WebSettings web;
 };
 
 extern const char* const kStackUsage;

@@ -4,6 +4,13 @@ namespace server::store {
 
 namespace {
 
+// The column `dismissed`: 0 played to the end, 1 dismissed by a vote, 2 interrupted by a stop.
+constexpr int kInterruptedMatch = 2;
+
+}  // namespace
+
+namespace {
+
 #define ROUND_COLUMNS                                                                                   \
     "round_id, match_id, round_index, banker, hu_user, provide_user, score0, score1, score2, score3, " \
     "deal_text, step_text, finished_at"
@@ -110,6 +117,13 @@ bool RecordStore::finishMatch(int64_t matchId, bool dismissed) {
     return update.run() && ctx_.db.changes() == 1;
 }
 
+int RecordStore::closeInterruptedMatches() {
+    std::lock_guard<std::recursive_mutex> lock(ctx_.db.mutex());
+    Statement update(ctx_.db.handle(), "UPDATE matches SET dismissed = ?1, ended_at = ?2 WHERE ended_at IS NULL");
+    update.bind(1, kInterruptedMatch).bind(2, ctx_.now());
+    return update.run() ? ctx_.db.changes() : 0;
+}
+
 std::optional<MatchSummary> RecordStore::match(int64_t matchId) {
     std::lock_guard<std::recursive_mutex> lock(ctx_.db.mutex());
     Statement query(ctx_.db.handle(),
@@ -130,7 +144,8 @@ std::optional<MatchSummary> RecordStore::match(int64_t matchId) {
         summary.rule[i] = static_cast<uint16_t>(query.columnInt(static_cast<int>(4 + i)));
     }
     summary.playedCount = static_cast<int>(query.columnInt(12));
-    summary.dismissed = query.columnInt(13) != 0;
+    summary.dismissed = query.columnInt(13) == 1;
+    summary.interrupted = query.columnInt(13) == kInterruptedMatch;
     summary.startedAt = query.columnInt(14);
     if (!query.columnIsNull(15)) {
         summary.endedAt = query.columnInt(15);

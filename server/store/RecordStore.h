@@ -24,6 +24,9 @@ public:
     // to the match totals.
     std::optional<int64_t> recordRound(const RoundRecord& round, const std::array<ChairRoundStats, 4>& stats);
     bool finishMatch(int64_t matchId, bool dismissed);
+    // At start-up: ends the matches a stopped or killed server left running, as interrupted,
+    // with the rounds they finished kept. The number closed.
+    int closeInterruptedMatches();
 
     std::optional<MatchSummary> match(int64_t matchId);
     // The user's matches, newest first.

@@ -62,8 +62,9 @@ struct MatchSummary {
     RuleWords rule{};
     int playedCount = 0;
     bool dismissed = false;
+    bool interrupted = false;  // the server stopped during the match; closed at the next start
     int64_t startedAt = 0;
-    std::optional<int64_t> endedAt;  // none while the match runs or when the server stopped in it
+    std::optional<int64_t> endedAt;  // none while the match runs
     std::vector<MatchPlayer> players;  // by chair
 };
 

@@ -18,6 +18,12 @@ std::string userLoginWithWX(ServiceContext& context, const SoapRequest& request)
     if (code.empty() || code.size() > kMaxWeChatCodeBytes) {
         return failureAnswer("微信授权无效，请重新登录");
     }
+    // A code seen for the first time makes an account: only so many per peer and minute.
+    if (!context.store.accounts().userForWeChatCode(code) && !context.newWeChatAccounts.allow(request.peer)) {
+        context.refusals.refused("web: new WeChat account refused for", request.peer,
+                                 "more than " + std::to_string(context.newWeChatAccounts.limit()) + " a minute");
+        return failureAnswer("注册过于频繁，请稍后再试");
+    }
     // Every sign-in issues a fresh password; the one an earlier sign-in gave stops working.
     std::optional<store::IssuedAccount> issued = context.store.accounts().signInWeChat(code, "", 0);
     if (!issued) {

@@ -1,5 +1,6 @@
 #include "server/web/HeadPictures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <system_error>
 
@@ -12,7 +13,7 @@
 
 namespace server::web {
 
-std::optional<HeadPictureName> parseHeadPictureName(std::string_view path, int maxSize) {
+std::optional<HeadPictureName> parseHeadPictureName(std::string_view path, const std::vector<int>& sizes) {
     constexpr std::string_view kSuffix = ".jpg";
     size_t slash = path.find('/');
     if (slash == std::string_view::npos || path.size() < kSuffix.size() ||
@@ -26,9 +27,10 @@ std::optional<HeadPictureName> parseHeadPictureName(std::string_view path, int m
         return std::nullopt;
     }
     std::optional<uint32_t> userId = parseUserId(file.substr(0, dash));
-    std::optional<int64_t> size = parseDecimal(file.substr(dash + 1), 1, maxSize);
+    std::optional<int64_t> size = parseDecimal(file.substr(dash + 1), 1, 65535);
     std::optional<int64_t> bucket = parseDecimal(dir, 0, UINT32_MAX);
-    if (!userId || !size || !bucket || *bucket != *userId / 10000) {
+    if (!userId || !size || !bucket || *bucket != *userId / 10000 ||
+        std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) {
         return std::nullopt;
     }
     // "007" is not 7: only the canonical spelling names a picture.
@@ -39,8 +41,8 @@ std::optional<HeadPictureName> parseHeadPictureName(std::string_view path, int m
     return HeadPictureName{*userId, static_cast<int>(*size)};
 }
 
-HeadPictures::HeadPictures(store::Store& store, std::filesystem::path folder, int maxSize)
-    : store_(store), folder_(std::move(folder)), maxSize_(maxSize) {}
+HeadPictures::HeadPictures(store::Store& store, std::filesystem::path folder, std::vector<int> sizes)
+    : store_(store), folder_(std::move(folder)), sizes_(std::move(sizes)) {}
 
 std::optional<std::filesystem::path> HeadPictures::fileFor(const HeadPictureName& name) {
     std::filesystem::path dir = folder_ / std::to_string(name.userId / 10000);
@@ -67,7 +69,7 @@ std::optional<std::filesystem::path> HeadPictures::fileFor(const HeadPictureName
 }
 
 std::optional<std::string> HeadPictures::picture(std::string_view relativePath) {
-    std::optional<HeadPictureName> name = parseHeadPictureName(relativePath, maxSize_);
+    std::optional<HeadPictureName> name = parseHeadPictureName(relativePath, sizes_);
     if (!name || !store_.accounts().findById(name->userId)) {
         return std::nullopt;
     }

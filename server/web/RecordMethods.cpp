@@ -65,9 +65,10 @@ std::optional<store::RoundRecord> roundNumbered(const std::vector<store::RoundRe
     return std::nullopt;
 }
 
-// A dismissed match whose rounds did not all finish lists the interrupted round as missed.
+// A dismissed or interrupted match whose rounds did not all finish lists the round it stopped in
+// as missed.
 bool endsWithMissedRound(const store::MatchSummary& match) {
-    return match.dismissed && match.playedCount < match.rule[1];
+    return (match.dismissed || match.interrupted) && match.playedCount < match.rule[1];
 }
 
 void writeSeats(JsonAnswer& answer, const store::MatchSummary& match, const std::array<int32_t, 4>* roundScores) {

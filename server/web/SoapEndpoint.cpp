@@ -2,14 +2,16 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace server::web {
 
 namespace {
 
-HttpAnswer fault(const char* code, const std::string& text) {
-    return HttpAnswer{500, kXmlContentType, soapFault(code, text)};
+HttpResponse fault(const char* code, const std::string& text) {
+    return HttpResponse::text(500, soapFault(code, text), kXmlContentType);
 }
 
 // Constant time for equal lengths, so the time taken tells nothing about a guess.
@@ -17,14 +19,27 @@ bool sameSecret(const std::string& given, const std::string& expected) {
     return given.size() == expected.size() && sodium_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
+// No method takes more parameters than the largest one of the table.
+const EnvelopeLimits& tableLimits() {
+    static const EnvelopeLimits limits = [] {
+        size_t most = 0;
+        for (const MethodSpec& method : methodTable()) {
+            most = std::max(most, method.params.size());
+        }
+        return envelopeLimitsFor(most);
+    }();
+    return limits;
+}
+
 }  // namespace
 
-HttpAnswer answerSoapCall(ServiceContext& context, Endpoint endpoint, std::string_view body) {
+HttpResponse answerSoapCall(ServiceContext& context, Endpoint endpoint, std::string_view body, const std::string& peer) {
     SoapParseError error;
-    std::optional<SoapRequest> request = parseSoapRequest(body, &error);
+    std::optional<SoapRequest> request = parseSoapRequest(body, &error, tableLimits());
     if (!request) {
         return fault(error.versionMismatch ? "soap:VersionMismatch" : "soap:Client", error.text);
     }
+    request->peer = peer;
     bool userOk = sameSecret(request->user, context.settings.serviceUser);
     bool passwordOk = sameSecret(request->password, context.settings.servicePassword);
     if (!request->hasCredentials || !userOk || !passwordOk) {
@@ -41,8 +56,9 @@ HttpAnswer answerSoapCall(ServiceContext& context, Endpoint endpoint, std::strin
         }
     }
     ENGINE_LOG_DEBUG("web: %s", method->name);
-    return HttpAnswer{200, kXmlContentType, soapResponse(method->name, context.settings.soapNamespace,
-                                                         method->handler(context, *request))};
+    return HttpResponse::text(200, soapResponse(method->name, context.settings.soapNamespace,
+                                                method->handler(context, *request)),
+                              kXmlContentType);
 }
 
 }  // namespace server::web

@@ -4,18 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "server/web/HttpResponse.h"
 #include "server/web/ServiceMethods.h"
 
 namespace server::web {
 
-struct HttpAnswer {
-    int status = 200;
-    std::string contentType;
-    std::string body;
-};
-
 constexpr const char* kXmlContentType = "text/xml; charset=utf-8";
 
-HttpAnswer answerSoapCall(ServiceContext& context, Endpoint endpoint, std::string_view body);
+// `peer` is the caller's address, for the limits kept per peer.
+HttpResponse answerSoapCall(ServiceContext& context, Endpoint endpoint, std::string_view body,
+                          const std::string& peer = std::string());
 
 }  // namespace server::web

@@ -88,7 +88,63 @@ bool readCredentials(const tinyxml2::XMLElement* header, SoapRequest& request) {
     return true;
 }
 
-bool readRequest(const tinyxml2::XMLDocument& doc, SoapRequest& request, SoapParseError* error) {
+// Counts the markup items and attributes of the text the way the XML parser will meet them, and
+// stops at the first one over the limits. Malformed markup is left to the parser to refuse.
+bool markupWithinLimits(std::string_view body, const EnvelopeLimits& limits, SoapParseError* error) {
+    size_t markup = 0;
+    size_t attributes = 0;
+    size_t at = body.find('<');
+    auto skipPast = [&](std::string_view closing, size_t from) {
+        size_t end = body.find(closing, from);
+        return end == std::string_view::npos ? body.size() : end + closing.size();
+    };
+    while (at < body.size()) {
+        std::string_view rest = body.substr(at);
+        size_t next = 0;
+        if (rest.substr(0, 4) == "<!--") {
+            ++markup;
+            next = skipPast("-->", at + 4);
+        } else if (rest.substr(0, 9) == "<![CDATA[") {
+            ++markup;
+            next = skipPast("]]>", at + 9);
+        } else if (rest.substr(0, 2) == "<?") {
+            ++markup;
+            next = skipPast("?>", at + 2);
+        } else if (rest.substr(0, 2) == "<!") {
+            ++markup;
+            next = skipPast(">", at + 2);
+        } else if (rest.substr(0, 2) == "</") {
+            next = skipPast(">", at + 2);
+        } else {
+            ++markup;
+            char quote = 0;
+            size_t i = at + 1;
+            for (; i < body.size(); ++i) {
+                char c = body[i];
+                if (quote != 0) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > limits.maxAttributes) {
+                        return fail(error, "the envelope holds more attributes than any method takes");
+                    }
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+            next = i < body.size() && body[i] == '>' ? i + 1 : i;
+        }
+        if (markup > limits.maxMarkup) {
+            return fail(error, "the envelope holds more elements than any method takes");
+        }
+        at = next < body.size() ? body.find('<', next) : std::string_view::npos;
+    }
+    return true;
+}
+
+bool readRequest(const tinyxml2::XMLDocument& doc, SoapRequest& request, SoapParseError* error,
+                 const EnvelopeLimits& limits) {
     const tinyxml2::XMLElement* envelope = doc.RootElement();
     if (envelope == nullptr || localName(envelope->Name()) != "Envelope") {
         return fail(error, "the document is not a SOAP envelope");
@@ -112,6 +168,9 @@ bool readRequest(const tinyxml2::XMLDocument& doc, SoapRequest& request, SoapPar
     request.method = std::string(localName(method->Name()));
     for (const tinyxml2::XMLElement* param = method->FirstChildElement(); param != nullptr;
          param = param->NextSiblingElement()) {
+        if (request.params.size() >= limits.maxParameters) {
+            return fail(error, "the method element holds more parameters than any method takes");
+        }
         std::string name(localName(param->Name()));
         if (request.param(name) != nullptr) {
             return fail(error, "parameter " + name + " is given twice");
@@ -136,7 +195,19 @@ const std::string* SoapRequest::param(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<SoapRequest> parseSoapRequest(std::string_view body, SoapParseError* error) {
+EnvelopeLimits envelopeLimitsFor(size_t maxParameters) {
+    EnvelopeLimits limits;
+    limits.maxParameters = maxParameters;
+    limits.maxMarkup = maxParameters + 24;
+    limits.maxAttributes = 24;
+    return limits;
+}
+
+std::optional<SoapRequest> parseSoapRequest(std::string_view body, SoapParseError* error,
+                                            const EnvelopeLimits& limits) {
+    if (!markupWithinLimits(body, limits, error)) {
+        return std::nullopt;
+    }
     // Whitespace is kept: a parameter value is exactly the text between its tags.
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(body.data(), body.size()) != tinyxml2::XML_SUCCESS) {
@@ -144,7 +215,7 @@ std::optional<SoapRequest> parseSoapRequest(std::string_view body, SoapParseErro
         return std::nullopt;
     }
     SoapRequest request;
-    if (!readRequest(doc, request, error)) {
+    if (!readRequest(doc, request, error, limits)) {
         return std::nullopt;
     }
     return request;

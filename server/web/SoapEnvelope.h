@@ -13,6 +13,7 @@ namespace server::web {
 constexpr const char* kSoapEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
 
 struct SoapRequest {
+    std::string peer;  // the caller's address, for limits kept per peer
     std::string method;
     std::vector<std::pair<std::string, std::string>> params;  // in document order
     bool hasCredentials = false;
@@ -29,7 +30,20 @@ struct SoapParseError {
     bool versionMismatch = false;
 };
 
-std::optional<SoapRequest> parseSoapRequest(std::string_view body, SoapParseError* error);
+// What an envelope may hold at most. Larger ones are refused by a linear scan before the XML
+// parser builds anything, so a hostile body costs what its size costs and no more.
+struct EnvelopeLimits {
+    size_t maxParameters = 16;  // children of the method element
+    size_t maxMarkup = 40;      // elements, comments, processing instructions, CDATA sections
+    size_t maxAttributes = 24;
+};
+
+// Room for a method taking `maxParameters`: the envelope, header, credentials and body around
+// them, and what other SOAP stacks add (namespace declarations, an empty header entry or two).
+EnvelopeLimits envelopeLimitsFor(size_t maxParameters);
+
+std::optional<SoapRequest> parseSoapRequest(std::string_view body, SoapParseError* error,
+                                            const EnvelopeLimits& limits = EnvelopeLimits{});
 
 // "<method>Response" holding "<method>Result" with the text, in the service namespace.
 std::string soapResponse(const std::string& method, const std::string& ns, const std::string& resultText);

@@ -2,11 +2,14 @@
 // Settings of the web service. The defaults match the client configuration the build generates
 // (namespace, paths, service credentials), so a client built with its defaults talks to a stack
 // started with these.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "server/limits/ConnectionCaps.h"
 
 namespace server::web {
 
@@ -86,14 +89,35 @@ struct WebSettings {
     std::vector<CardOffer> offers{{10, 6, "10张房卡"}, {30, 18, "30张房卡"}, {100, 50, "100张房卡"}};
     InvitationRewards invitation;
 
-    // The local stack has no payment provider: when on, POST <paymentPath>/complete with
-    // "prepay_id=<id>" stands in for the provider's notice and credits the order's cards.
-    bool paymentCompletionHook = true;
+    // The local stack has no payment provider. When on (never by default: it hands out room
+    // cards for nothing), POST <paymentPath>/complete with the order's prepay id and its order
+    // secret, which only the payer's sandbox page shows, stands in for the provider's notice.
+    bool paymentCompletionHook = false;
+    // Key of the order secrets, 64 hexadecimal characters; empty: a fresh random key per start
+    // (sandbox pages opened before a restart then need opening again).
+    std::string orderSecretKey;
 
     // Largest request body accepted; larger ones are refused before they are parsed.
     size_t maxBodyBytes = 1 << 20;
-    // Largest head picture side generated.
-    int maxHeadPictureSize = 256;
+    // Open connections per peer address and in total; a connection over a cap gets a 503.
+    limits::ConnectionLimits connections;
+    // A connection waits this long for a request to begin; a begun request (and its answer)
+    // must have travelled within the deadline.
+    std::chrono::milliseconds idleTimeout{5000};
+    std::chrono::milliseconds requestDeadline{15000};
+    unsigned workerThreads = 0;  // handler threads; 0: one per core
+
+    // The head picture sizes the client asks for; only these are made.
+    std::vector<int> headPictureSizes{64, 96};
+
+    // Voice clips: the largest clip, the uploads one account may make per minute, and the bytes
+    // kept on disk before the oldest clips expire.
+    size_t maxVoiceClipBytes = 256 * 1024;
+    int voiceUploadsPerAccountPerMinute = 20;
+    uint64_t voiceQuotaBytes = 64ull << 20;
+
+    // New accounts the WeChat sign-in makes for one peer address per minute.
+    int newWeChatAccountsPerPeerPerMinute = 10;
 };
 
 }  // namespace server::web

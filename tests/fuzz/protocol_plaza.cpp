@@ -3,7 +3,6 @@
 // fields (the payload lives in a buffer of exactly its size, so the sanitizers see any overread).
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "app/AppData.h"
@@ -19,12 +18,11 @@ namespace {
 const uint16_t kMains[] = {1, 2, 3, 4, 0, 9};
 const uint16_t kSubs[] = {100, 101, 102, 103, 104, 106, 110, 111, 112, 115, 116, 117, 1, 5};
 
+// A logon stores the account: in memory here, so that no input waits for a disk.
 void useScratchSettings() {
     engine::setMinimumLogLevel(engine::LogLevel::Error);  // a logon writes warnings we do not need
-    auto dir = std::filesystem::temp_directory_path() / "tavuan-fuzz-protocol-plaza";
-    std::filesystem::create_directories(dir);
-    engine::UserDefault::getInstance()->setDirectory(dir.string());
-    engine::ProtectedStore::getInstance()->setDirectory(dir.string());
+    engine::UserDefault::getInstance()->setMemoryOnly();
+    engine::ProtectedStore::getInstance()->setMemoryOnly();
 }
 
 }  // namespace

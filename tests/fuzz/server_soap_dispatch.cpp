@@ -86,7 +86,7 @@ std::string envelopeFor(const server::web::MethodSpec& method, const std::vector
     return out + "</" + method.name + "></soap:Body></soap:Envelope>";
 }
 
-void checkAnswer(const server::web::HttpAnswer& answer, bool mustSucceed) {
+void checkAnswer(const server::web::HttpResponse& answer, bool mustSucceed) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(answer.body.data(), answer.body.size()) != tinyxml2::XML_SUCCESS) {
         std::abort();

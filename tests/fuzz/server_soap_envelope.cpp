@@ -12,14 +12,16 @@ namespace {
 
 // What a value reads as after it went through a response: the control characters XML cannot
 // carry are dropped, everything else is kept, except that tinyxml2 (here and in the client)
-// reads a text of only whitespace as no text. The service's results are JSON objects, never that.
+// reads a text of only whitespace as no text. A carriage return travels as "&#13;", which is no
+// whitespace to the parser, so a text holding one is kept. The service's results are JSON
+// objects, never whitespace alone.
 std::string carried(const std::string& value) {
     std::string out;
     bool onlySpace = true;
     for (char c : value) {
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
             out += c;
-            onlySpace = onlySpace && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+            onlySpace = onlySpace && (c == ' ' || c == '\t' || c == '\n');
         }
     }
     return onlySpace ? std::string() : out;

@@ -6,7 +6,7 @@
 
 using server::web::parseHeadPictureName;
 
-TEST(HeadPicture, NamesFollowTheIdOverTenThousandLayout) {
+TEST(HeadPicture, NamesFollowTheIdOverTenThousandLayoutInTheSizesTheClientAsksFor) {
     struct Case {
         const char* path;
         uint32_t userId;  // 0: refused
@@ -16,10 +16,11 @@ TEST(HeadPicture, NamesFollowTheIdOverTenThousandLayout) {
         {"123/1234567-96.jpg", 1234567, 96},
         {"0/42-64.jpg", 42, 64},
         {"1/10000-64.jpg", 10000, 64},
-        {"0/9999-256.jpg", 9999, 256},
+        {"0/9999-64.jpg", 9999, 64},
         {"1/42-64.jpg", 0, 0},        // wrong folder
         {"0/10000-64.jpg", 0, 0},     // wrong folder
-        {"0/42-257.jpg", 0, 0},       // larger than allowed
+        {"0/42-256.jpg", 0, 0},       // a size the client never asks for
+        {"0/42-65.jpg", 0, 0},
         {"0/42-0.jpg", 0, 0},
         {"0/042-64.jpg", 0, 0},       // not the canonical spelling
         {"00/42-64.jpg", 0, 0},
@@ -35,7 +36,7 @@ TEST(HeadPicture, NamesFollowTheIdOverTenThousandLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::optional<server::web::HeadPictureName> name = parseHeadPictureName(c.path, 256);
+        std::optional<server::web::HeadPictureName> name = parseHeadPictureName(c.path, {64, 96});
         if (c.userId == 0) {
             EXPECT_FALSE(name);
         } else {
@@ -85,6 +86,7 @@ TEST(HeadPicture, UnknownAccountsAndOtherNamesAre404) {
         "/head/0/777-96.jpg",
         "/head/1/" + std::to_string(userId) + "-96.jpg",
         "/head/0/" + std::to_string(userId) + "-9999.jpg",
+        "/head/0/" + std::to_string(userId) + "-128.jpg",
         "/head/0/" + std::to_string(userId) + ".jpg",
         "/head/",
         "/head/0/%2e%2e/" + std::to_string(userId) + "-96.jpg",
@@ -96,4 +98,6 @@ TEST(HeadPicture, UnknownAccountsAndOtherNamesAre404) {
         EXPECT_EQ(result->status, 404);
     }
     EXPECT_FALSE(std::filesystem::exists(stack.dir.path() / "heads" / "0" / "777-96.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(stack.dir.path() / "heads" / "0" / (std::to_string(userId) + "-128.jpg")))
+        << "no picture is made in a size the client does not ask for";
 }

@@ -186,3 +186,27 @@ TEST(LoginServer, AUserStillSeatedInARoomIsToldWhichServerAndRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoginServer, GuestRegistrationsPerPeerAndMinuteAreCappedAndLoggedOnce) {
+    TestStack server([](server::net::StackOptions& o) { o.guestRegistrationsPerPeerPerMinute = 2; });
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    std::vector<uint16_t> replies;
+    for (int i = 0; i < 5; ++i) {
+        TestClient client(server.loginPort());
+        uint8_t kind = REGISTER_GUEST_BYTE;
+        client.send(MDM_GP_LOGON, SUB_GP_REGISTER_GUEST, &kind, 1);
+        auto reply = client.waitUntil([](const Packet& p) { return p.main == MDM_GP_LOGON; });
+        ASSERT_TRUE(reply);
+        replies.push_back(reply->sub);
+        if (reply->sub == SUB_GP_LOGON_FAILURE) {
+            EXPECT_EQ(protocol::gbkFieldToUtf8(reply->as<CMD_GP_LogonFailure>().szDescribeString), "注册过于频繁，请稍后再试");
+        }
+    }
+    EXPECT_EQ(replies, (std::vector<uint16_t>{SUB_GP_LOGON_SUCCESS, SUB_GP_LOGON_SUCCESS, SUB_GP_LOGON_FAILURE,
+                                              SUB_GP_LOGON_FAILURE, SUB_GP_LOGON_FAILURE}));
+    EXPECT_EQ(log.count("guest registration refused for 127.0.0.1"), 1u);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tests/server/NetTestStack.h"
+#include "tests/server/RawPeer.h"
 
 namespace {
 
@@ -66,6 +67,61 @@ TEST(NetConnection, GarbageClosesTheConnectionWithALogLine) {
         other.send(protocol::plaza::MDM_GP_LOGON, protocol::plaza::SUB_GP_REGISTER_GUEST, &kind, 1);
         EXPECT_TRUE(other.waitFor(protocol::plaza::MDM_GP_LOGON, protocol::plaza::SUB_GP_LOGON_FINISH));
     }
+}
+
+TEST(NetConnection, APacketTrickledPastTheFrameDeadlineClosesItsConnection) {
+    TestStack server([](server::net::StackOptions& o) { o.tcp.frameDeadline = std::chrono::milliseconds(300); });
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    rawpeer::RawConnection slow(server.gamePort());
+    ASSERT_TRUE(slow.connected());
+    // The head of a 64-byte packet, then a byte every 40 ms: it would take 2.4 s to arrive.
+    ASSERT_TRUE(slow.send(std::string("\x66\x00\x40\x00", 4)));
+    const auto started = rawpeer::Clock::now();
+    bool closed = false;
+    for (int i = 0; i < 60 && !closed; ++i) {
+        slow.send("x");
+        closed = slow.readUntilClosed(40);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_GE(rawpeer::Clock::now() - started, std::chrono::milliseconds(250));
+    EXPECT_LT(rawpeer::Clock::now() - started, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(log.contains("a packet took longer than 300 ms to arrive"));
+
+    // Packets that each arrive in time keep the connection, however long it lives.
+    TestClient client(server.gamePort());
+    for (int i = 0; i < 4; ++i) {
+        client.send(MDM_GR_LOGON, SUB_GR_REQUEST_ROOM, "\0\0\0\0\0\0\0\0", 8);
+        ASSERT_TRUE(client.waitFor(MDM_GR_LOGON, SUB_GR_LOGON_SERVER));
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+    EXPECT_TRUE(client.connected());
+}
+
+TEST(NetConnection, ConnectionsOverThePerPeerCapAreClosedAtOnceAndOtherPeersServed) {
+    TestStack server([](server::net::StackOptions& o) { o.tcp.connections = {2, 100}; });
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    std::vector<rawpeer::RawConnection> held;
+    held.emplace_back(server.loginPort(), "127.0.0.7");
+    held.emplace_back(server.loginPort(), "127.0.0.7");
+    ASSERT_TRUE(server.eventually([](server::net::ServerStack& s) { return s.openConnections() == 2; }));
+    for (int i = 0; i < 3; ++i) {
+        rawpeer::RawConnection refused(server.loginPort(), "127.0.0.7");
+        ASSERT_TRUE(refused.connected());
+        EXPECT_TRUE(refused.readUntilClosed(2000));
+    }
+    EXPECT_FALSE(held[0].readUntilClosed(50)) << "the admitted ones stay";
+    EXPECT_EQ(log.count("refused from 127.0.0.7"), 1u) << "logged once for the three";
+
+    TestClient other(server.loginPort());
+    uint8_t kind = protocol::plaza::REGISTER_GUEST_BYTE;
+    other.send(protocol::plaza::MDM_GP_LOGON, protocol::plaza::SUB_GP_REGISTER_GUEST, &kind, 1);
+    EXPECT_TRUE(other.waitFor(protocol::plaza::MDM_GP_LOGON, protocol::plaza::SUB_GP_LOGON_FINISH));
+
+    // When one goes, the peer may come back.
+    held[0].close();
+    ASSERT_TRUE(server.eventually([](server::net::ServerStack& s) { return s.openConnections() == 2; }));
+    rawpeer::RawConnection back(server.loginPort(), "127.0.0.7");
+    EXPECT_FALSE(back.readUntilClosed(200));
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
          "--web-port", "0", "--seed", "42", "--write-client-config", "cfg.xml", "--wall", "w.txt", "--features",
          "redpackets,voice", "--robot-wait-ms", "-1", "--claim-timeout-ms", "500", "--turn-timeout-ms", "-1",
          "--robot-think-ms", "1000", "--vote-seconds", "30",
-         "--close-delay-ms", "0", "--room-cards", "3", "--probe-interval-ms", "1000"},
+         "--close-delay-ms", "0", "--room-cards", "3", "--probe-interval-ms", "1000",
+         "--max-connections-per-peer", "5", "--max-connections", "50", "--frame-deadline-ms", "2500",
+         "--request-deadline-ms", "4000", "--guest-registrations-per-minute", "2", "--wechat-accounts-per-minute", "3",
+         "--voice-uploads-per-minute", "4", "--voice-quota-mb", "7", "--payment-completion", "on"},
         o);
     ASSERT_FALSE(problem) << *problem;
     EXPECT_EQ(o.dataDir, "d");
@@ -39,6 +42,17 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     EXPECT_EQ(o.table.closeDelayMs, 0);
     EXPECT_EQ(o.initialRoomCards, 3);
     EXPECT_EQ(o.keepAlive.probeInterval.count(), 1000);
+    EXPECT_EQ(o.tcp.connections.perPeer, 5u);
+    EXPECT_EQ(o.web.connections.perPeer, 5u);
+    EXPECT_EQ(o.tcp.connections.total, 50u);
+    EXPECT_EQ(o.web.connections.total, 50u);
+    EXPECT_EQ(o.tcp.frameDeadline.count(), 2500);
+    EXPECT_EQ(o.web.requestDeadline.count(), 4000);
+    EXPECT_EQ(o.guestRegistrationsPerPeerPerMinute, 2);
+    EXPECT_EQ(o.web.newWeChatAccountsPerPeerPerMinute, 3);
+    EXPECT_EQ(o.web.voiceUploadsPerAccountPerMinute, 4);
+    EXPECT_EQ(o.web.voiceQuotaBytes, 7u << 20);
+    EXPECT_TRUE(o.web.paymentCompletionHook);
 
     StackOptions defaults;
     ASSERT_FALSE(server::net::parseStackOptions({"--data", "d"}, defaults));
@@ -48,6 +62,7 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     EXPECT_EQ(defaults.keepAlive.probeInterval.count(), 5000);
     EXPECT_EQ(defaults.table.turnTimeoutMs, 30000);
     EXPECT_EQ(defaults.table.robotThinkMs, 0) << "robots move at once unless asked to think";
+    EXPECT_FALSE(defaults.web.paymentCompletionHook) << "room cards for nothing only when asked for";
 }
 
 TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
@@ -63,6 +78,9 @@ TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
         {{"--data", "d", "--game-port", "65535", "--game-servers", "2"}, "--game-port"},
         {{"--data", "d", "--features", "recharge,fireworks"}, "--features"},
         {{"--data", "d", "--probe-interval-ms", "30000"}, "--probe-interval-ms"},
+        {{"--data", "d", "--max-connections-per-peer", "0"}, "--max-connections-per-peer"},
+        {{"--data", "d", "--frame-deadline-ms", "10"}, "--frame-deadline-ms"},
+        {{"--data", "d", "--payment-completion", "yes"}, "--payment-completion"},
         {{"--data", "d", "--seed", "-1"}, "--seed"},
         {{"--data", "d", "--turn-timeout-ms", "0"}, "--turn-timeout-ms"},
         {{"--data", "d", "--robot-think-ms", "-5"}, "--robot-think-ms"},

@@ -22,7 +22,8 @@ using namespace protocol::room;
 
 class TestStack {
 public:
-    // Robots only on request, a short claim time-out; adjust() changes anything before opening.
+    // Robots only on request, a short claim time-out, caps no test reaches; adjust() changes
+    // anything before opening.
     explicit TestStack(const std::function<void(server::net::StackOptions&)>& adjust = {}) {
         options_.dataDir = dir_.path() / "data";
         options_.loginPort = 0;
@@ -30,6 +31,11 @@ public:
         options_.seed = 7;
         options_.table.robotFillAfterMs = -1;
         options_.table.claimTimeoutMs = 2000;
+        // Every test client comes from 127.0.0.1: the per-peer caps would count them all as one.
+        options_.tcp.connections = {100000, 100000};
+        options_.web.connections = {100000, 100000};
+        options_.guestRegistrationsPerPeerPerMinute = 100000;
+        options_.web.newWeChatAccountsPerPeerPerMinute = 100000;
         if (adjust) {
             adjust(options_);
         }

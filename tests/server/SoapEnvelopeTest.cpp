@@ -126,3 +126,50 @@ TEST(SoapEnvelope, FaultsNameTheirCodeAndEscapeTheirText) {
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text->GetText(), "bad <input> & more");
 }
+
+TEST(SoapEnvelope, EnvelopesWithMoreItemsThanAnyMethodTakesAreRefusedBeforeTheyAreParsed) {
+    const server::web::EnvelopeLimits limits = server::web::envelopeLimitsFor(9);
+    auto method = [](int params, const std::string& attributes = "") {
+        std::string body = "<M xmlns=\"urn:x\"" + attributes + ">";
+        for (int i = 0; i < params; ++i) {
+            body += "<p" + std::to_string(i) + ">v</p" + std::to_string(i) + ">";
+        }
+        return body + "</M>";
+    };
+    auto repeated = [](const std::string& item, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += item;
+        return out;
+    };
+    std::string manyAttributes;
+    for (int i = 0; i < 60000; ++i) manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;  // null: accepted
+    };
+    const Case cases[] = {
+        {"the client's envelope with nine parameters", wrap("soap", kHeader, method(9)), nullptr},
+        {"ten parameters", wrap("soap", kHeader, method(10)), "more parameters"},
+        {"50,000 parameters", wrap("soap", kHeader, method(50000)), "more elements"},
+        {"60,000 attributes", wrap("soap", kHeader, method(1, manyAttributes)), "more attributes"},
+        {"100,000 comments", wrap("soap", kHeader, method(1) + repeated("<!---->", 100000)), "more elements"},
+        {"CDATA sections in a value", wrap("soap", kHeader, "<M><a>" + repeated("<![CDATA[x]]>", 1000) + "</a></M>"),
+         "more elements"},
+        {"processing instructions", repeated("<?x?>", 1000) + wrap("soap", kHeader, method(1)), "more elements"},
+        {"a markup character inside an attribute value still counts the rest",
+         wrap("soap", kHeader, "<M a=\"<b>\">" + repeated("<c/>", 100) + "</M>"), "more elements"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoapParseError error;
+        std::optional<SoapRequest> request = parseSoapRequest(c.text, &error, limits);
+        if (c.reason == nullptr) {
+            ASSERT_TRUE(request) << error.text;
+            EXPECT_EQ(request->params.size(), 9u);
+        } else {
+            EXPECT_FALSE(request);
+            EXPECT_NE(error.text.find(c.reason), std::string::npos) << error.text;
+        }
+    }
+}

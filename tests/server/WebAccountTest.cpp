@@ -66,3 +66,20 @@ TEST(WebAccount, MobileRegistrationIsAcknowledged) {
         EXPECT_EQ(json.retcode(), c.retcode);
     }
 }
+
+TEST(WebAccount, NewAccountsPerPeerAndMinuteAreCappedButKnownCodesSignInStill) {
+    testsupport::TempDir data;
+    server::web::WebSettings settings = webtest::testSettings(data.path());
+    settings.newWeChatAccountsPerPeerPerMinute = 2;
+    webtest::WebStack stack(settings);
+    auto signIn = [&](const std::string& code) {
+        return stack.callJson("UserLoginWithWX", {{"kindid", "130"}, {"siteid", "0"}, {"Code", code}});
+    };
+    EXPECT_EQ(signIn("wx-one").retcode(), 1);
+    EXPECT_EQ(signIn("wx-two").retcode(), 1);
+    webtest::Json refused = signIn("wx-three");
+    EXPECT_EQ(refused.retcode(), 0);
+    EXPECT_EQ(refused.message(), "注册过于频繁，请稍后再试");
+    EXPECT_FALSE(stack.db->accounts().userForWeChatCode("wx-three"));
+    EXPECT_EQ(signIn("wx-one").retcode(), 1) << "a known code makes no account";
+}

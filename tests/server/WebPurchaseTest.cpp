@@ -30,8 +30,11 @@ TEST(WebPurchase, TheOffersAreListedAtThePaymentAddress) {
     EXPECT_EQ(Json::intOf(offers[1], "Gold"), 15);
 }
 
-TEST(WebPurchase, AnOrderForAnOfferIsPaidOnceThroughTheCompletionHook) {
-    WebStack stack;
+TEST(WebPurchase, AnOrderIsPaidOnceThroughTheCompletionWithTheSecretOfThePayersPage) {
+    testsupport::TempDir data;
+    server::web::WebSettings settings = webtest::testSettings(data.path());
+    settings.paymentCompletionHook = true;
+    WebStack stack(settings);
     auto [userId, password] = stack.signIn("wx-buyer");
     Json order = stack.callJson("Weinxinpay", payParams("18", "30", std::to_string(userId)), "/pay");
     ASSERT_EQ(order.retcode(), 1);
@@ -39,22 +42,50 @@ TEST(WebPurchase, AnOrderForAnOfferIsPaidOnceThroughTheCompletionHook) {
     EXPECT_EQ(prepayId.size(), 34u);
     EXPECT_EQ(stack.cardsOf(userId), 10) << "nothing is credited before the payment";
     Json second = stack.callJson("Weinxinpay", payParams("18", "30", std::to_string(userId)), "/pay");
-    EXPECT_NE(Json::textOf(second.root(), "Prepay_id"), prepayId);
+    const std::string secondId = Json::textOf(second.root(), "Prepay_id");
+    EXPECT_NE(secondId, prepayId);
 
-    httplib::Result paid = stack.http->Post("/pay/complete", "prepay_id=" + prepayId, "application/x-www-form-urlencoded");
+    std::optional<std::string> secret = stack.web->orderSecret(prepayId);
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(secret->size(), 32u);
+    std::optional<std::string> otherSecret = stack.web->orderSecret(secondId);
+    ASSERT_TRUE(otherSecret);
+    EXPECT_NE(*otherSecret, *secret);
+    auto complete = [&](const std::string& target, const std::string& body) {
+        httplib::Result result = stack.http->Post(target.c_str(), body, "application/x-www-form-urlencoded");
+        return result ? result->status : 0;
+    };
+    struct Refused {
+        const char* name;
+        std::string target;
+        std::string body;
+        int status;
+    };
+    const Refused refused[] = {
+        {"no secret", "/pay/complete", "prepay_id=" + prepayId, 403},
+        {"another order's secret", "/pay/complete", "prepay_id=" + prepayId + "&order_secret=" + *otherSecret, 403},
+        {"the secret in the address", "/pay/complete?prepay_id=" + prepayId + "&order_secret=" + *secret, "", 403},
+        {"an unknown order", "/pay/complete", "prepay_id=wx0&order_secret=" + *secret, 403},
+        {"empty", "/pay/complete", "", 403},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(complete(c.target, c.body), c.status);
+        EXPECT_EQ(stack.cardsOf(userId), 10);
+    }
+
+    httplib::Result paid = stack.http->Post("/pay/complete", "prepay_id=" + prepayId + "&order_secret=" + *secret,
+                                            "application/x-www-form-urlencoded");
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->status, 200);
     EXPECT_EQ(Json::intOf(Json(paid->body).root(), "cardnum"), 30);
     EXPECT_EQ(stack.cardsOf(userId), 40);
-
-    for (const std::string& id : {prepayId, std::string("wx0"), std::string()}) {
-        SCOPED_TRACE(id);
-        httplib::Result again = stack.http->Post(("/pay/complete?prepay_id=" + id).c_str(), "", "text/plain");
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->status, 404);
-    }
+    EXPECT_EQ(complete("/pay/complete", "prepay_id=" + prepayId + "&order_secret=" + *secret), 404) << "paid once";
     EXPECT_EQ(stack.cardsOf(userId), 40);
-    EXPECT_EQ(stack.web->completePayment(Json::textOf(second.root(), "Prepay_id")), 30);
+    EXPECT_FALSE(stack.web->orderSecret(prepayId)) << "a paid order has no page to pay it again";
+
+    // The provider's own notice needs no secret.
+    EXPECT_EQ(stack.web->completePayment(secondId), 30);
     EXPECT_EQ(stack.cardsOf(userId), 70);
 }
 
@@ -84,16 +115,15 @@ TEST(WebPurchase, OnlyWhatIsOnOfferCanBeOrdered) {
     }
 }
 
-TEST(WebPurchase, WithoutTheHookNoRequestCompletesAnOrder) {
-    testsupport::TempDir data;
-    server::web::WebSettings settings = webtest::testSettings(data.path());
-    settings.paymentCompletionHook = false;
-    WebStack stack(settings);
+TEST(WebPurchase, TheCompletionIsOffUnlessAskedFor) {
+    WebStack stack;
     auto [userId, password] = stack.signIn("wx-buyer");
     Json order = stack.callJson("Weinxinpay", payParams("6", "10", std::to_string(userId)), "/pay");
     ASSERT_EQ(order.retcode(), 1);
-    httplib::Result paid =
-        stack.http->Post("/pay/complete", "prepay_id=" + Json::textOf(order.root(), "Prepay_id"), "text/plain");
+    const std::string prepayId = Json::textOf(order.root(), "Prepay_id");
+    httplib::Result paid = stack.http->Post(
+        "/pay/complete", "prepay_id=" + prepayId + "&order_secret=" + stack.web->orderSecret(prepayId).value_or(""),
+        "application/x-www-form-urlencoded");
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->status, 404);
     EXPECT_EQ(stack.cardsOf(userId), 10);

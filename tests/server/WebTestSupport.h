@@ -9,8 +9,11 @@
 #include <tinyxml2.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -112,6 +115,19 @@ public:
 private:
     rapidjson::Document doc_;
 };
+
+// Waits (bounded) until the condition holds: the service's threads count connections after the
+// client has seen them.
+inline bool eventually(const std::function<bool()>& condition, int timeoutMs = 3000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 inline server::web::WebSettings testSettings(const std::filesystem::path& dataDir) {
     server::web::WebSettings settings;
