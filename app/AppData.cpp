@@ -34,7 +34,12 @@ void AppData::onChargSucceed(int32_t roomCards) {
     if (LobbyHooks* lobby = lobbyOnScreen()) lobby->refreshUserInfo();
 }
 
-void AppData::addChargeRoomCard() { onChargSucceed(user_->lRoomCard + chargeAddRoomCard_); }
+void AppData::addChargeRoomCard() {
+    // One purchase, one credit: a host may report the same payment through both of its entries.
+    const int32_t added = chargeAddRoomCard_;
+    chargeAddRoomCard_ = 0;
+    if (added > 0) onChargSucceed(user_->lRoomCard + added);
+}
 
 void AppData::onRefreshUserGold() {
     if (LobbyHooks* lobby = lobbyOnScreen()) lobby->refreshUserInfo();
@@ -176,13 +181,15 @@ bool AppData::SendRequestGetBindShare() {
 }
 
 bool AppData::SendRequestGetBindProgress() {
-    return issue({"SendRequestGetBindProgress", "GetBindProgress", {{"userid", userIdText()}}});
+    return issue({"SendRequestGetBindProgress", "GetBindProgress", {{"userid", userIdText()}, {"pwd", user_->szPassword}}});
 }
 
 bool AppData::SendRequestGetBindReward1(const std::string& code) {
-    return issue({"SendRequestGetBindReward1", "GetBindReward1", {{"userid", userIdText()}, {"codeid", code}}});
+    return issue({"SendRequestGetBindReward1",
+                  "GetBindReward1",
+                  {{"userid", userIdText()}, {"pwd", user_->szPassword}, {"codeid", code}}});
 }
 
 bool AppData::SendRequestGetBindReward2() {
-    return issue({"SendRequestGetBindReward2", "GetBindReward2", {{"userid", userIdText()}}});
+    return issue({"SendRequestGetBindReward2", "GetBindReward2", {{"userid", userIdText()}, {"pwd", user_->szPassword}}});
 }

@@ -38,7 +38,8 @@ public:
     void setRoomCard(int32_t roomCards);
     // A purchase brought `roomCards` (the new total); nothing when it is 0 or less.
     void onChargSucceed(int32_t roomCards);
-    // The host reports a completed purchase: add the cards SetChargeAddRoomCard announced.
+    // The host reports a completed purchase: add the cards SetChargeAddRoomCard announced, once
+    // (a second report of the same purchase adds nothing).
     void addChargeRoomCard();
     void SetChargeAddRoomCard(int32_t roomCards) { chargeAddRoomCard_ = roomCards; }
     int32_t GetChargeAddRoomCard() const { return chargeAddRoomCard_; }

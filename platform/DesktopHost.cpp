@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "platform/DesktopShareKit.h"
 #include "platform/HostClasses.h"
 #include "platform/HostEntries.h"
 #include "platform/HostNote.h"
+#include "platform/ShareOutbox.h"
 
 namespace platform {
 namespace {
@@ -36,6 +39,24 @@ std::string quotedArgument(const std::string& method, const std::vector<std::str
     if (method == "ShareLinkToDingTalk" || method == "ShareLinkToZFB") index = 2;
     if (method == "ShareImageToDingTalk" || method == "ShareImageToZFB") index = 2;
     return index < arguments.size() ? arguments[index] : std::string();
+}
+
+// The outbox entry of a share through the host: link shares carry ["113", "2", title, content,
+// image, url], picture shares ["113", "1", picture file].
+std::optional<OutboxShare> hostShare(const std::string& method, const std::vector<std::string>& arguments) {
+    OutboxShare share;
+    share.arguments = arguments;
+    if (method == "ShareLinkToDingTalk" || method == "ShareImageToDingTalk") share.target = kOutboxDingTalk;
+    if (method == "ShareLinkToZFB" || method == "ShareImageToZFB") share.target = kOutboxAlipay;
+    if (share.target.empty()) return std::nullopt;
+    if (method.rfind("ShareLink", 0) == 0 && arguments.size() >= 6) {
+        share.content = {{"title", arguments[2]}, {"content", arguments[3]}, {"image", arguments[4]},
+                         {"url", arguments[5]}, {"type", kShareTypeWebPage}};
+    } else if (method.rfind("ShareImage", 0) == 0 && arguments.size() >= 3) {
+        share.content = {{"image", arguments[2]}, {"type", kShareTypeImage}};
+        share.pictureFile = arguments[2];
+    }
+    return share;
 }
 
 std::string joined(const std::vector<std::string>& arguments) {
@@ -82,7 +103,24 @@ bool DesktopHost::callStaticWithStrings(const std::string& className, const std:
     } else {
         showHostNote(note->second + quotedArgument(method, arguments));
     }
+    recordHostShare(method, arguments);
+    // ["2", "1", prepay id] is a WeChat payment; the other kinds have no sandbox.
+    if (method == "Pay" && arguments.size() >= 3 && arguments[0] == "2") payment_.pay(arguments[2]);
     return true;
+}
+
+void DesktopHost::recordHostShare(const std::string& method, const std::vector<std::string>& arguments) {
+    std::optional<OutboxShare> share = hostShare(method, arguments);
+    if (!share || settings_.outboxFolder.empty()) return;
+    std::string error;
+    if (share->content.empty()) {
+        error = "the host's arguments are incomplete";
+    } else if (std::optional<std::string> file = ShareOutbox(settings_.outboxFolder).record(*share, &error)) {
+        ENGINE_LOG_INFO("share: %s %s", share->target.c_str(), file->c_str());
+        announceShareSucceeded();
+        return;
+    }
+    ENGINE_LOG_WARN("share: %s failed: %s", share->target.c_str(), error.c_str());
 }
 
 bool DesktopHost::callStatic(const std::string& className, const std::string& method) {

@@ -23,9 +23,9 @@ const std::vector<MallMethod>& mallMethods() {
         {"UserLoginWithWX", {"kindid", "siteid", "Code"}, &P::ResponseUserLoginWithWXResult, true},
         {"GetBindMode", {}, &P::ResponseGetBindMode, true},
         {"GetBindShare", {"userid"}, &P::ResponseGetBindShare, true},
-        {"GetBindProgress", {"userid"}, &P::ResponseGetBindProgress, true},
-        {"GetBindReward1", {"userid", "codeid"}, &P::ResponseGetBindReward1, true},
-        {"GetBindReward2", {"userid"}, &P::ResponseGetBindReward2, true},
+        {"GetBindProgress", {"userid", "pwd"}, &P::ResponseGetBindProgress, true},
+        {"GetBindReward1", {"userid", "pwd", "codeid"}, &P::ResponseGetBindReward1, true},
+        {"GetBindReward2", {"userid", "pwd"}, &P::ResponseGetBindReward2, true},
         {"new_RequestProducts", {"typeid", "release"}, &P::parsePriceInfoResult, true},
         {"Weinxinpay", {"price", "cardnum", "userid", "kindid"}, &P::parseWechatPayResult, true},
 

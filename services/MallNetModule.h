@@ -86,9 +86,11 @@ public:
                                 const std::string& code);
     bool RequestGetBindMode(MallNetCallback* callback);
     bool RequestGetBindShare(MallNetCallback* callback, const std::string& userId);
-    bool RequestGetBindProgress(MallNetCallback* callback, const std::string& userId);
-    bool RequestGetBindReward1(MallNetCallback* callback, const std::string& userId, const std::string& codeId);
-    bool RequestGetBindReward2(MallNetCallback* callback, const std::string& userId);
+    // Progress, binding and claiming act for one player: they carry that player's password.
+    bool RequestGetBindProgress(MallNetCallback* callback, const std::string& userId, const std::string& password);
+    bool RequestGetBindReward1(MallNetCallback* callback, const std::string& userId, const std::string& password,
+                               const std::string& codeId);
+    bool RequestGetBindReward2(MallNetCallback* callback, const std::string& userId, const std::string& password);
     bool PriceInfoRequest(MallNetCallback* callback, const std::string& typeId, const std::string& release);
     bool WechatPayRequest(MallNetCallback* callback, const std::string& price, const std::string& cardNum,
                           const std::string& userId, const std::string& kindId);

@@ -52,16 +52,16 @@ bool MallNetModule::RequestGetBindShare(MallNetCallback* cb, S userId) {
     return requestMethod("GetBindShare", cb, Values{userId});
 }
 
-bool MallNetModule::RequestGetBindProgress(MallNetCallback* cb, S userId) {
-    return requestMethod("GetBindProgress", cb, Values{userId});
+bool MallNetModule::RequestGetBindProgress(MallNetCallback* cb, S userId, S password) {
+    return requestMethod("GetBindProgress", cb, {userId, password});
 }
 
-bool MallNetModule::RequestGetBindReward1(MallNetCallback* cb, S userId, S codeId) {
-    return requestMethod("GetBindReward1", cb, {userId, codeId});
+bool MallNetModule::RequestGetBindReward1(MallNetCallback* cb, S userId, S password, S codeId) {
+    return requestMethod("GetBindReward1", cb, {userId, password, codeId});
 }
 
-bool MallNetModule::RequestGetBindReward2(MallNetCallback* cb, S userId) {
-    return requestMethod("GetBindReward2", cb, Values{userId});
+bool MallNetModule::RequestGetBindReward2(MallNetCallback* cb, S userId, S password) {
+    return requestMethod("GetBindReward2", cb, {userId, password});
 }
 
 bool MallNetModule::PriceInfoRequest(MallNetCallback* cb, S typeId, S release) {

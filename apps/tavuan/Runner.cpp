@@ -10,8 +10,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppData.h"
 #include "app/AppDelegate.h"
 #include "app/GameCfg.h"
+#include "app/GlobalUserData.h"
 #include "app/HostEntryHandlers.h"
 #include "apps/tavuan/RunnerLog.h"
 #include "apps/tavuan/SceneQuery.h"
@@ -29,6 +31,7 @@
 #include "engine/system/UserDefault.h"
 #include "frontend/FrontEnd.h"
 #include "platform/DesktopHost.h"
+#include "platform/DesktopShareKit.h"
 #include "platform/HostEntries.h"
 #include "services/AppDataWebService.h"
 
@@ -36,6 +39,8 @@ namespace runner {
 namespace {
 
 constexpr const char* kDesktopAppVersion = "1.0.0";
+// Below the data folder: what the desktop shared (platform/ShareOutbox.h).
+constexpr const char* kOutboxFolder = "outbox";
 // The longest the loop sleeps, so that window events stay responsive.
 constexpr double kMaxIdleSeconds = 0.01;
 
@@ -133,6 +138,14 @@ void Runner::installHost() {
     settings.wechatCode = options_.wechatCode.empty() ? defaultWechatCode(options_.dataDir) : options_.wechatCode;
     settings.externalFolder = options_.dataDir;
     settings.appVersion = kDesktopAppVersion;
+    settings.outboxFolder = (std::filesystem::path(options_.dataDir) / kOutboxFolder).string();
+    platform::setShareKit(std::make_unique<platform::DesktopShareKit>(settings.outboxFolder));
+    settings.payer = []() -> std::optional<platform::SandboxPayer> {
+        const GlobalUserData* user = AppData::GetInstance()->getUserData();
+        if (user == nullptr || user->dwUserID == 0) return std::nullopt;
+        return platform::SandboxPayer{GameCfg::GetInstance()->getPayUrl(), std::to_string(user->dwUserID),
+                                      user->szPassword};
+    };
     auto host = std::make_unique<platform::DesktopHost>(settings);
     host->announceDevice();
     platform::setHostBridge(std::move(host));
@@ -269,6 +282,7 @@ void Runner::teardown() {
     renderer_.reset();
     platform::setHostBridge(nullptr);
     platform::setHostEntries(nullptr);
+    platform::setShareKit(nullptr);
     ENGINE_LOG_INFO("runner: ended");
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "apps/tavuan/AppLink.h"
+
 namespace runner {
 namespace {
 
@@ -21,14 +23,6 @@ std::string xdgDataFolder() {
     if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/tavuan-mahjong";
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr ? home : ".") + "/.local/share/tavuan-mahjong";
-}
-
-bool isDecimal(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
 }
 
 std::optional<double> positiveNumber(const std::string& text) {
@@ -52,7 +46,8 @@ std::string runnerUsage() {
            "                      (default: $XDG_DATA_HOME/tavuan-mahjong or ~/.local/share/tavuan-mahjong)\n"
            "  --config FILE       the GameCfg.xml to use (tavuan-server --write-client-config writes one)\n"
            "  --wechat-code CODE  what WeChat authorisation returns (default: a code stable for the data folder)\n"
-           "  --link ROOM         start as if opened from a shared link to room ROOM\n"
+           "  --link LINK         start as if opened from a shared link: a room number,\n"
+           "                      tavuan://room?roomid=ROOM or tavuan://open\n"
            "  --speed N           the frame clock runs N times real time (the network stays real)\n"
            "  --script FILE       run the UI script FILE (see the runner's README); exit 0 when it ends,\n"
            "                      1 when a command fails\n"
@@ -110,11 +105,12 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& arguments, cons
             }
             options.speed = *speed;
         } else if (argument == "--link") {
-            if (!isDecimal(value)) {
-                parsed.error = "--link needs a room number, not \"" + value + "\"";
+            const AppLink link = parseAppLink(value);
+            if (!link.valid) {
+                parsed.error = "--link needs a room number or a tavuan:// link, not \"" + value + "\"";
                 return parsed;
             }
-            options.link = value;
+            options.link = link.room;
         } else if (value.empty()) {
             parsed.error = "option " + argument + " needs a value";
             return parsed;

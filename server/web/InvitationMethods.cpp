@@ -2,7 +2,8 @@
 // binds an inviter's code once and gets cards at once; the inviter earns cards for each friend
 // who bound and each friend who has played, up to a number of friends, plus a bonus when that
 // many have played, and claims what is owed whenever they like. Every reward is a row of its own
-// kind, so nothing is granted twice.
+// kind, so nothing is granted twice. Progress, binding and claiming act for one player and need
+// that player's stored password ("pwd"); the share texts of a code are public.
 #include <algorithm>
 #include <set>
 
@@ -21,6 +22,7 @@ const char* const kInviteeKind = "invitee-bind";
 const char* const kInviterPrefix = "inviter-";
 const char* const kBonusKind = "inviter-bonus";
 const char* const kNoSuchUser = "用户不存在";
+const char* const kSignInRefused = "用户验证失败，请重新登录";
 
 std::string bindKind(uint32_t friendId) { return "inviter-bind:" + std::to_string(friendId); }
 std::string playedKind(uint32_t friendId) { return "inviter-played:" + std::to_string(friendId); }
@@ -108,6 +110,16 @@ std::optional<store::Account> accountOf(ServiceContext& context, const std::stri
     return userId ? context.store.accounts().findById(*userId) : std::nullopt;
 }
 
+// The caller, when "userid" names an account and "pwd" is its current password.
+std::optional<store::Account> signedInAccount(ServiceContext& context, const SoapRequest& request) {
+    std::optional<uint32_t> userId = parseUserId(argument(request, "userid"));
+    const std::string& password = argument(request, "pwd");
+    if (!userId || password.empty() || !context.store.accounts().verifySecret(*userId, password)) {
+        return std::nullopt;
+    }
+    return context.store.accounts().findById(*userId);
+}
+
 std::string rewardAnswer(const char* message, int64_t cards) {
     return JsonAnswer().beginObject().field("Retcode", 1).field("Messagee", message).field("cardnum", cards).endObject().text();
 }
@@ -126,9 +138,9 @@ std::string getBindShare(ServiceContext& context, const SoapRequest& request) {
 }
 
 std::string getBindProgress(ServiceContext& context, const SoapRequest& request) {
-    std::optional<store::Account> account = accountOf(context, argument(request, "userid"));
+    std::optional<store::Account> account = signedInAccount(context, request);
     if (!account) {
-        return failureAnswer(kNoSuchUser);
+        return failureAnswer(kSignInRefused);
     }
     const InvitationRewards& rules = context.settings.invitation;
     InviterLedger ledger;
@@ -170,9 +182,9 @@ std::string getBindReward1(ServiceContext& context, const SoapRequest& request) 
     if (!rules.enabled) {
         return failureAnswer("邀请活动暂未开放");
     }
-    std::optional<store::Account> invitee = accountOf(context, argument(request, "userid"));
+    std::optional<store::Account> invitee = signedInAccount(context, request);
     if (!invitee) {
-        return failureAnswer(kNoSuchUser);
+        return failureAnswer(kSignInRefused);
     }
     std::optional<store::Account> inviter = accountOf(context, argument(request, "codeid"));
     if (!inviter || inviter->userId == invitee->userId) {
@@ -193,9 +205,9 @@ std::string getBindReward1(ServiceContext& context, const SoapRequest& request) 
 }
 
 std::string getBindReward2(ServiceContext& context, const SoapRequest& request) {
-    std::optional<store::Account> inviter = accountOf(context, argument(request, "userid"));
+    std::optional<store::Account> inviter = signedInAccount(context, request);
     if (!inviter) {
-        return failureAnswer(kNoSuchUser);
+        return failureAnswer(kSignInRefused);
     }
     std::lock_guard<std::mutex> lock(context.rewardMutex);
     InviterLedger ledger = ledgerOf(context, inviter->userId);

@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "server/web/HeadPictures.h"
+#include "server/web/HtmlPage.h"
 #include "server/web/PaymentCompletion.h"
 #include "server/web/PurchaseMethods.h"
 #include "server/web/ServiceContext.h"
+#include "server/web/SharePages.h"
 #include "server/web/SoapEndpoint.h"
 #include "server/web/VoiceClips.h"
 #include "server/web/VoiceUpload.h"
@@ -142,6 +144,15 @@ HttpResponse WebService::handle(const HttpRequest& request, const std::string& p
     }
     if (isRead(request) && startsWith(path, voicePath) && path.size() > voicePath.size()) {
         return bytesOrNotFound(voices_->load(std::string_view(path).substr(voicePath.size())), "application/octet-stream");
+    }
+    if (isRead(request)) {
+        auto query = [&request](const char* name) {
+            const std::string* value = findField(request.query, name);
+            return value != nullptr ? *value : std::string();
+        };
+        if (std::optional<PageAnswer> page = sharePage(*context_, path, query)) {
+            return HttpResponse::text(page->status, std::move(page->html), kHtmlContentType);
+        }
     }
     return notFound();
 }

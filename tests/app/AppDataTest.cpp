@@ -98,6 +98,8 @@ TEST_F(AppDataTest, AddChargeRoomCardAddsTheAnnouncedCards) {
     session_->addChargeRoomCard();
     EXPECT_EQ(user()->lRoomCard, 15);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("lRoomCardNum1234", -1), 15);
+    session_->addChargeRoomCard();
+    EXPECT_EQ(user()->lRoomCard, 15) << "the same purchase reported again";
 }
 
 TEST_F(AppDataTest, UrlSchemeIsKeptOnlyWhenLinksCanBeFollowed) {
@@ -185,11 +187,11 @@ TEST_F(AppDataTest, WebServiceRequestsCarryTheirMethodAndParameters) {
         {[](AppData& a) { return a.SendRequestGetBindShare(); }, "SendRequestGetBindShare", "GetBindShare",
          {{"userid", "1234"}}},
         {[](AppData& a) { return a.SendRequestGetBindProgress(); }, "SendRequestGetBindProgress", "GetBindProgress",
-         {{"userid", "1234"}}},
+         {{"userid", "1234"}, {"pwd", pwd}}},
         {[](AppData& a) { return a.SendRequestGetBindReward1("INV9"); }, "SendRequestGetBindReward1", "GetBindReward1",
-         {{"userid", "1234"}, {"codeid", "INV9"}}},
+         {{"userid", "1234"}, {"pwd", pwd}, {"codeid", "INV9"}}},
         {[](AppData& a) { return a.SendRequestGetBindReward2(); }, "SendRequestGetBindReward2", "GetBindReward2",
-         {{"userid", "1234"}}},
+         {{"userid", "1234"}, {"pwd", pwd}}},
     };
     apptest::RecordingWebService web(&calls_);
     session_->setWebServiceRequests(&web);

@@ -150,7 +150,8 @@ TEST_F(ServicesEndToEnd, EveryIssuedMethod) {
     EXPECT_TRUE(issue([&] { return session->SendRequestGetBindShare(); }));
     EXPECT_NE(posted[REQUEST_BIND_SHARE_INFO_MSG], "null");
     EXPECT_TRUE(issue([&] { return session->SendRequestGetBindProgress(); }));
-    EXPECT_NE(posted[REQUEST_GET_BIND_PROGRESS], "null");
+    EXPECT_NE(posted[REQUEST_GET_BIND_PROGRESS].find("Retcode:1,"), std::string::npos)
+        << "the stored password signs the call " << posted[REQUEST_GET_BIND_PROGRESS];
     EXPECT_TRUE(issue([&] { return session->SendRequestGetBindReward1("999999999"); }));
     EXPECT_EQ(posted[REQUEST_GET_BIND_REWARD1].find("Retcode:1,"), std::string::npos) << "no such inviter";
     EXPECT_TRUE(issue([&] { return session->SendRequestGetBindReward2(); }));

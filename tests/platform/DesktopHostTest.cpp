@@ -26,7 +26,10 @@ protected:
         DirectorTest::SetUp();
         engine::installPresentation();
         installHostEntryHandlers();
-        platform::DesktopHostSettings settings{"wx-code-7", "/tmp/desktop-sdcard", "1.0.0"};
+        platform::DesktopHostSettings settings;
+        settings.wechatCode = "wx-code-7";
+        settings.externalFolder = "/tmp/desktop-sdcard";
+        settings.appVersion = "1.0.0";
         auto host = std::make_unique<platform::DesktopHost>(settings);
         host_ = host.get();
         platform::setHostBridge(std::move(host));
@@ -91,7 +94,9 @@ TEST_F(DesktopHostTest, SharesPaymentsAndTheProgressDialogAreLoggedAndNoted) {
          "host: ShareLinkToDingTalk [\"113\", \"2\", \"房间 123456\"", "Shared to DingTalk: 房间 123456"},
         {"ShareImageToZFB", {"113", "1", "/tmp/shot.jpg"}, "host: ShareImageToZFB", "Picture shared to Alipay: /tmp/shot.jpg"},
         {"showProgressDialog", {"正在连接", "0.01", "11"}, "host: showProgressDialog", "Progress: 正在连接"},
-        {"Pay", {"2", "1", "prepay-1"}, "host: Pay [\"2\", \"1\", \"prepay-1\"]", "Payment started"},
+        // This host knows no payer, so the payment fails at once (SandboxPaymentTest pays).
+        {"Pay", {"2", "1", "prepay-1"}, "host: Pay [\"2\", \"1\", \"prepay-1\"]", platform::kFailedNote},
+        {"Pay", {"1", "a", "b", "c", "d"}, "host: Pay [\"1\", \"a\"", "Payment started"},
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;

@@ -79,6 +79,11 @@ TEST_F(HostEntryHandlersTest, APurchaseAddsTheAnnouncedCardsOnceForEitherEntry) 
         (entries_.*entry)();
         EXPECT_EQ(data->getUserData()->lRoomCard, 8);
     }
+    // A device may report one payment through both entries.
+    data->SetChargeAddRoomCard(5);
+    entries_.AddWechatGold();
+    entries_.AddGold();
+    EXPECT_EQ(data->getUserData()->lRoomCard, 13);
 }
 
 TEST_F(HostEntryHandlersTest, MissingWeChatAndCompletedSharesArePrompted) {

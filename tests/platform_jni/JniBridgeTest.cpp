@@ -204,10 +204,11 @@ TEST_F(JniBridge, LinksPurchasesMissingWeChatAndTheWebViewBackKey) {
     data->ClearUrlScheme();
 
     data->getUserData()->lRoomCard = 1;
-    data->SetChargeAddRoomCard(10);
     jmethodID purchase = env_->GetStaticMethodID(scenario_, "purchaseCompleted", "(Z)V");
-    env_->CallStaticVoidMethod(scenario_, purchase, JNI_FALSE);
-    env_->CallStaticVoidMethod(scenario_, purchase, JNI_TRUE);
+    for (jboolean throughWeChat : {JNI_FALSE, JNI_TRUE}) {
+        data->SetChargeAddRoomCard(10);
+        env_->CallStaticVoidMethod(scenario_, purchase, throughWeChat);
+    }
     EXPECT_EQ(data->getUserData()->lRoomCard, 21);
 
     testsupport::LogCapture log;

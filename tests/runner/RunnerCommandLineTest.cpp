@@ -2,6 +2,7 @@
 // the script's status as the exit code, and a run against the local server stack.
 #include <gtest/gtest.h>
 
+#include "apps/tavuan/AppLink.h"
 #include "apps/tavuan/RunnerOptions.h"
 #include "tests/support/RunnerHarness.h"
 #include "tests/support/TestSupport.h"
@@ -38,7 +39,8 @@ TEST(RunnerCommandLine, RefusedCommandLinesExitTwoWithTheReason) {
         {"--script", "tavuan: option --script needs a value"},
         {"--speed 0", "tavuan: --speed needs a number above 0"},
         {"--speed fast", "tavuan: --speed needs a number above 0"},
-        {"--link 12ab", "tavuan: --link needs a room number"},
+        {"--link 12ab", "tavuan: --link needs a room number or a tavuan:// link"},
+        {"--link 'tavuan://room?roomid=12;rm'", "tavuan: --link needs a room number or a tavuan:// link"},
         {"--config " + (folder / "missing.xml").string(), "cannot read the file"},
         {"--config " + folder.str(), "cannot read the file"},
         {"--config " + (folder / "broken.xml").string(), "not an XML document"},
@@ -91,6 +93,31 @@ TEST(RunnerCommandLine, DefaultsFollowTheEnvironment) {
     EXPECT_TRUE(runner::parseRunnerOptions({"--headless"}, "/opt/res").options.headless);
     EXPECT_EQ(runner::parseRunnerOptions({"--speed", "2.5"}, "/opt/res").options.speed, 2.5);
     EXPECT_EQ(runner::parseRunnerOptions({"--link", "0"}, "/opt/res").options.link, std::optional<std::string>("0"));
+}
+
+TEST(RunnerCommandLine, LinksOfTheClientsSchemeNameTheirRoom) {
+    struct Case {
+        const char* link;
+        bool valid;
+        std::optional<std::string> room;
+    } cases[] = {
+        {"123456", true, "123456"},
+        {"tavuan://room?roomid=654321", true, "654321"},
+        {"tavuan://open", true, std::nullopt},
+        {"tavuan://open/", true, std::nullopt},
+        {"tavuan://room?roomid=", false, std::nullopt},
+        {"tavuan://room?roomid=12a", false, std::nullopt},
+        {"tavuan://room?roomid=1234567890", false, std::nullopt},
+        {"tavuan://room?roomid=123456&x=1", false, std::nullopt},
+        {"http://127.0.0.1/AKFW?roomid=123456", false, std::nullopt},
+        {"", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const runner::AppLink link = runner::parseAppLink(c.link);
+        EXPECT_EQ(link.valid, c.valid) << c.link;
+        EXPECT_EQ(link.room, c.room) << c.link;
+    }
+    EXPECT_EQ(runner::parseRunnerOptions({"--link", "tavuan://open"}, "/opt/res").options.link, std::nullopt);
 }
 
 TEST(RunnerCommandLine, AgainstTheLocalServerStackTheLogShowsTheStartAndTheScene) {

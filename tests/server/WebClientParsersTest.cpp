@@ -67,16 +67,21 @@ TEST_F(WebClientParsers, NoticeShareBindModeAndOffersReadAsTheScreensExpect) {
 }
 
 TEST_F(WebClientParsers, InvitationProgressAndRewardsReadAsTheScreenExpects) {
-    webtest::store::Account inviter = stack.db->accounts().registerGuest("m").value().account;
-    webtest::store::Account invitee = stack.db->accounts().registerGuest("m").value().account;
+    webtest::store::IssuedAccount issuedInviter = stack.db->accounts().registerGuest("m").value();
+    webtest::store::IssuedAccount issuedInvitee = stack.db->accounts().registerGuest("m").value();
+    const webtest::store::Account& inviter = issuedInviter.account;
+    const webtest::store::Account& invitee = issuedInvitee.account;
+    const webtest::Params asInviter = {{"userid", std::to_string(inviter.userId)}, {"pwd", issuedInviter.secret}};
     ResultDictionaryPtr bound = parsed(&P::ResponseGetBindReward1, "GetBindReward1",
-                                       {{"userid", std::to_string(invitee.userId)}, {"codeid", std::to_string(inviter.userId)}});
+                                       {{"userid", std::to_string(invitee.userId)},
+                                        {"pwd", issuedInvitee.secret},
+                                        {"codeid", std::to_string(inviter.userId)}});
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->getInteger("Retcode"), 1);
     EXPECT_EQ(bound->getInteger("cardnum"), 3);
 
     ResultDictionaryPtr progress =
-        parsed(&P::ResponseGetBindProgress, "GetBindProgress", {{"userid", std::to_string(inviter.userId)}});
+        parsed(&P::ResponseGetBindProgress, "GetBindProgress", asInviter);
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->getInteger("cellCount"), 1);
     EXPECT_EQ(progress->getText("name0"), invitee.nickname) << "decoded by the client";
@@ -93,7 +98,7 @@ TEST_F(WebClientParsers, InvitationProgressAndRewardsReadAsTheScreenExpects) {
     EXPECT_EQ(progress->getInteger("codeid"), 0);
 
     ResultDictionaryPtr claimed =
-        parsed(&P::ResponseGetBindReward2, "GetBindReward2", {{"userid", std::to_string(inviter.userId)}});
+        parsed(&P::ResponseGetBindReward2, "GetBindReward2", asInviter);
     ASSERT_TRUE(claimed);
     EXPECT_EQ(claimed->getInteger("cardnum"), 2);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "app/Base64.h"
@@ -21,18 +22,24 @@ class WebInvitation : public ::testing::Test {
 protected:
     explicit WebInvitation(int64_t maxFriends = 10) : stack(invitationSettings(data.path(), maxFriends)) {
         for (auto* account : {&inviter, &friendB, &friendC, &stranger}) {
-            *account = stack.db->accounts().registerGuest("machine").value().account;
+            webtest::store::IssuedAccount issued = stack.db->accounts().registerGuest("machine").value();
+            *account = issued.account;
+            secrets[account->userId] = issued.secret;
         }
     }
 
+    // The caller's id and stored password, as the client sends them.
+    webtest::Params as(const webtest::store::Account& who) {
+        return {{"userid", std::to_string(who.userId)}, {"pwd", secrets[who.userId]}};
+    }
     Json bind(const webtest::store::Account& who, const std::string& code) {
-        return stack.callJson("GetBindReward1", {{"userid", std::to_string(who.userId)}, {"codeid", code}});
+        webtest::Params params = as(who);
+        params.push_back({"codeid", code});
+        return stack.callJson("GetBindReward1", params);
     }
-    Json claim(const webtest::store::Account& who) {
-        return stack.callJson("GetBindReward2", {{"userid", std::to_string(who.userId)}});
-    }
+    Json claim(const webtest::store::Account& who) { return stack.callJson("GetBindReward2", as(who)); }
     Json progress(const webtest::store::Account& who) {
-        Json json = stack.callJson("GetBindProgress", {{"userid", std::to_string(who.userId)}});
+        Json json = stack.callJson("GetBindProgress", as(who));
         EXPECT_EQ(json.retcode(), 1);
         return json;
     }
@@ -56,6 +63,7 @@ protected:
     testsupport::TempDir data;
     WebStack stack;
     webtest::store::Account inviter, friendB, friendC, stranger;
+    std::map<uint32_t, std::string> secrets;
 };
 
 class WebInvitationOneFriend : public WebInvitation {
@@ -134,7 +142,36 @@ TEST_F(WebInvitation, ProgressListsFriendsWithEncodedNamesTheRewardsAndTheOwnCod
     EXPECT_EQ(Json::intOf(bound, "codeid"), inviter.userId);
     EXPECT_EQ(bound["friList"].Size(), 0u);
 
-    EXPECT_EQ(stack.callJson("GetBindProgress", {{"userid", "777777"}}).retcode(), 0);
+    EXPECT_EQ(stack.callJson("GetBindProgress", {{"userid", "777777"}, {"pwd", secrets[inviter.userId]}}).retcode(), 0);
+}
+
+TEST_F(WebInvitation, ProgressBindingAndClaimsActOnlyWithThePlayersOwnPassword) {
+    ASSERT_EQ(bind(friendB, code(inviter)).retcode(), 1);
+    const int64_t inviterCards = stack.cardsOf(inviter.userId);
+    const std::string others[] = {"", "0123456789abcdef0123456789abcdef", secrets[friendB.userId],
+                                  secrets[inviter.userId] + "0"};
+    for (const std::string& password : others) {
+        SCOPED_TRACE("pwd " + password);
+        const webtest::Params claimer = {{"userid", code(inviter)}, {"pwd", password}};
+        Json claimed = stack.callJson("GetBindReward2", claimer);
+        EXPECT_EQ(claimed.retcode(), 0);
+        EXPECT_FALSE(claimed.message().empty());
+        EXPECT_EQ(stack.callJson("GetBindProgress", claimer).retcode(), 0) << "a player's friends are private";
+        Json bound = stack.callJson("GetBindReward1", {{"userid", code(friendC)}, {"pwd", password}, {"codeid", code(inviter)}});
+        EXPECT_EQ(bound.retcode(), 0);
+    }
+    EXPECT_EQ(stack.cardsOf(inviter.userId), inviterCards);
+    EXPECT_FALSE(stack.db->service().inviterOf(friendC.userId));
+    EXPECT_EQ(Json::intOf(progress(inviter).root()["userinfo"], "overnum"), 2) << "what is owed is still owed";
+
+    // The form without a password is not a call of these methods any more.
+    for (const char* method : {"GetBindProgress", "GetBindReward2"}) {
+        webtest::SoapReply reply = stack.post("/soap", webtest::envelope(method, {{"userid", code(inviter)}}));
+        EXPECT_EQ(reply.status, 500) << method;
+        EXPECT_EQ(webtest::faultCode(reply.body), "soap:Client") << method;
+    }
+    EXPECT_EQ(claim(inviter).retcode(), 1);
+    EXPECT_EQ(stack.cardsOf(inviter.userId), inviterCards + 2);
 }
 
 TEST_F(WebInvitation, EveryRewardIsClaimedOnceAndPlayingEarnsMore) {
@@ -182,7 +219,7 @@ TEST_F(WebInvitation, ClaimsAtTheSameTimeGrantOnlyOnce) {
         claimers.emplace_back([&] {
             httplib::Client client("127.0.0.1", stack.web->port());
             httplib::Result result = client.Post(
-                "/soap", webtest::envelope("GetBindReward2", {{"userid", code(inviter)}}), "text/xml; charset=utf-8");
+                "/soap", webtest::envelope("GetBindReward2", as(inviter)), "text/xml; charset=utf-8");
             if (result) {
                 Json json(webtest::resultText(result->body).value_or(""));
                 if (json.ok() && json.root()["Retcode"].GetInt() == 1) {
@@ -215,10 +252,11 @@ TEST(WebInvitationClosed, NoBindingWhileTheProgrammeIsOff) {
     settings.invitation.enabled = false;
     WebStack stack(settings);
     webtest::store::Account a = stack.db->accounts().registerGuest("m").value().account;
-    webtest::store::Account b = stack.db->accounts().registerGuest("m").value().account;
-    Json json = stack.callJson("GetBindReward1", {{"userid", std::to_string(b.userId)}, {"codeid", std::to_string(a.userId)}});
+    webtest::store::IssuedAccount b = stack.db->accounts().registerGuest("m").value();
+    const std::string bId = std::to_string(b.account.userId);
+    Json json = stack.callJson("GetBindReward1", {{"userid", bId}, {"pwd", b.secret}, {"codeid", std::to_string(a.userId)}});
     EXPECT_EQ(json.retcode(), 0);
-    EXPECT_FALSE(stack.db->service().inviterOf(b.userId));
-    Json info = stack.callJson("GetBindProgress", {{"userid", std::to_string(b.userId)}});
+    EXPECT_FALSE(stack.db->service().inviterOf(b.account.userId));
+    Json info = stack.callJson("GetBindProgress", {{"userid", bId}, {"pwd", b.secret}});
     EXPECT_FALSE(Json::flagOf(info.root()["userinfo"], "showbind"));
 }

@@ -128,8 +128,9 @@ TEST_F(MallNetModuleTest, RequestsWithWrongParametersAreNotSent) {
     auto module = engine::makeRef<MallNetModule>(config(peer));
     EXPECT_FALSE(module->requestMethod("NoSuchMethod", nullptr, std::vector<std::string>{}));
     EXPECT_FALSE(module->requestMethod("GetBindShare", nullptr, std::vector<std::string>{"1", "2"}));
-    EXPECT_FALSE(module->requestNamedParams("GetBindReward1", nullptr, {{"codeid", "x"}, {"userid", "1"}}));
-    EXPECT_TRUE(module->requestNamedParams("GetBindReward1", nullptr, {{"userid", "1"}, {"codeid", "x"}}));
+    EXPECT_FALSE(module->requestNamedParams("GetBindReward1", nullptr, {{"codeid", "x"}, {"pwd", "p"}, {"userid", "1"}}));
+    EXPECT_FALSE(module->requestNamedParams("GetBindReward1", nullptr, {{"userid", "1"}, {"codeid", "x"}}));
+    EXPECT_TRUE(module->requestNamedParams("GetBindReward1", nullptr, {{"userid", "1"}, {"pwd", "p"}, {"codeid", "x"}}));
     EXPECT_EQ(module->pendingCount(), 0u);  // no callback, nothing waits
 }
 
@@ -138,7 +139,7 @@ TEST_F(MallNetModuleTest, ASuccessRunsTheParserAndTheHandlerOnce) {
     auto module = engine::makeRef<MallNetModule>(config(peer));
     const unsigned targetReferences = target_->getReferenceCount();
     auto callback = completions_.make(target_.get());
-    ASSERT_TRUE(module->RequestGetBindReward1(callback.get(), "1001", "A&<7"));
+    ASSERT_TRUE(module->RequestGetBindReward1(callback.get(), "1001", "pw", "A&<7"));
     EXPECT_EQ(module->pendingCount(), 1u);
     ASSERT_TRUE(servicetest::drainUntil([&] { return !completions_.calls.empty(); }));
     servicetest::drainUntil([] { return false; }, std::chrono::milliseconds(20));
@@ -178,7 +179,7 @@ TEST_F(MallNetModuleTest, EveryTransportFailureReachesTheHandlerOnceWithNull) {
         module->setHttpClient(&client);
         Completions completions;
         auto callback = completions.make(target_.get());
-        ASSERT_TRUE(module->RequestGetBindReward1(callback.get(), "1", "x"));
+        ASSERT_TRUE(module->RequestGetBindReward1(callback.get(), "1", "pw", "x"));
         ASSERT_TRUE(servicetest::drainUntil([&] { return !completions.calls.empty(); })) << c.what;
         servicetest::drainUntil([] { return false; }, std::chrono::milliseconds(20));
         ASSERT_EQ(completions.calls.size(), 1u) << c.what;
@@ -215,8 +216,8 @@ TEST_F(MallNetModuleTest, TwoCallsOfOneMethodEachReachTheirOwnCallback) {
     };
     auto first = make("first");
     auto second = make("second");
-    ASSERT_TRUE(module->RequestGetBindReward1(first.get(), "1", "first"));
-    ASSERT_TRUE(module->RequestGetBindReward1(second.get(), "1", "second"));
+    ASSERT_TRUE(module->RequestGetBindReward1(first.get(), "1", "pw", "first"));
+    ASSERT_TRUE(module->RequestGetBindReward1(second.get(), "1", "pw", "second"));
     ASSERT_TRUE(servicetest::drainUntil([&] { return order.size() == 1; }));
     peer.release();
     ASSERT_TRUE(servicetest::drainUntil([&] { return order.size() == 2; }));

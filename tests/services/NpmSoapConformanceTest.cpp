@@ -86,8 +86,8 @@ TEST_F(NpmSoapConformance, MethodsWithAndWithoutParameters) {
 }
 
 TEST_F(NpmSoapConformance, SpecialCharactersArriveAsCharacters) {
-    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestGetBindReward1(cb, "1001", "a&b<c>\"d'e"); }),
-              R"({Messagee:"1001|a&b<c>"d'e",Retcode:1,cardnum:3})");
+    EXPECT_EQ(call([&](MallNetCallback* cb) { return module_->RequestGetBindReward1(cb, "1001", "p<w>d", "a&b<c>\"d'e"); }),
+              R"({Messagee:"1001|p<w>d|a&b<c>"d'e",Retcode:1,cardnum:3})");
 }
 
 TEST_F(NpmSoapConformance, ThePaymentMethodGoesToThePaymentAddress) {

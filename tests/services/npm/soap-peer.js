@@ -37,7 +37,7 @@ const replayUsers = (args) => [
 const port = {
   GetShareInfo: method('GetShareInfo', (a) => ({ Retcode: 1, title: 'share ' + a.kindid, detail: 'd', img: 'i', url: 'u' })),
   GetBindMode: method('GetBindMode', () => ({ Retcode: 1, Content: true })),
-  GetBindReward1: method('GetBindReward1', (a) => ({ Retcode: 1, Messagee: a.userid + '|' + a.codeid, cardnum: 3 })),
+  GetBindReward1: method('GetBindReward1', (a) => ({ Retcode: 1, Messagee: a.userid + '|' + a.pwd + '|' + a.codeid, cardnum: 3 })),
   UserLoginWithWX: method('UserLoginWithWX', (a) =>
     a.kindid === '130' && a.siteid === '0' && a.Code
       ? { Retcode: 1, Messagee: '', UserID: 700000 + a.Code.length, Password: 'pw-' + a.Code }
