@@ -1,10 +1,10 @@
 #include "frontend/LogoLayer.h"
 
+#include "app/ScreenBackground.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
-#include "frontend/ScreenBackground.h"
 #include "frontend/TAVU_EntryLayer.h"
 #include "gametable/GameControl.h"
 
@@ -22,7 +22,7 @@ engine::Scene* LogoLayer::createScene() {
     } else {
         layer->autorelease();
     }
-    return frontend::sceneWith("LogoScene", layer);
+    return screens::sceneWith("LogoScene", layer);
 }
 
 // The splash picture is shown once; it need not stay decoded for the rest of the run.
@@ -33,7 +33,7 @@ bool LogoLayer::init() {
         return false;
     }
     setName("LogoLayer");
-    frontend::addFullScreenPicture(this, kPicture, 0);
+    screens::addFullScreenPicture(this, kPicture, 0);
     scheduleOnce([this](float) { onFirstFrame(); }, 0, "logoFirstFrame");
     return true;
 }

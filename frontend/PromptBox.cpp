@@ -1,12 +1,12 @@
 #include "frontend/PromptBox.h"
 
+#include "app/ButtonFeedback.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "frontend/ButtonFeedback.h"
-#include "engine/render/Scale9Sprite.h"
 #include "frontend/PanelPicture.h"
 
 namespace frontend {
@@ -59,11 +59,11 @@ const std::string& PromptBox::getMessage() const { return text_->getString(); }
 
 engine::ui::Button* PromptBox::addButton(const std::string& picture, const std::string& name, float offsetX,
                                          std::function<void()> action, int sound) {
-    auto* button = createFrameButton(picture, name);
+    auto* button = screens::createFrameButton(picture, name);
     // The panel sits at the visible centre, so its coordinates are offsets from it.
     button->setPosition(engine::Vec2(offsetX, -kButtonRowBelowCentre));
     getPanel()->addChild(button, 2);
-    wireButton(button, std::move(action), sound);
+    screens::wireButton(button, std::move(action), sound);
     return button;
 }
 

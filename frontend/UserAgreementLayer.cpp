@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/ButtonFeedback.h"
 #include "app/DataTable.h"
 #include "app/TableRows.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -14,10 +16,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/NoticeBox.h"
-#include "engine/render/Scale9Sprite.h"
 #include "frontend/PanelPicture.h"
 #include "frontend/PromptBox.h"
 
@@ -102,10 +102,10 @@ bool UserAgreementLayer::init() {
     title->setPosition(engine::Vec2(panelSize_.width / 2, panelSize_.height - kTitleBelowTop));
     panel->addChild(title);
 
-    auto* confirm = frontend::createFrameButton(kConfirmPicture, frontend::kConfirmButtonName);
+    auto* confirm = screens::createFrameButton(kConfirmPicture, frontend::kConfirmButtonName);
     confirm->setPosition(engine::Vec2(centre.x, centre.y - panelSize_.height / 2 + kButtonAboveBottom));
     addChild(confirm, 2);
-    frontend::wireButton(confirm, [this] { setVisible(false); });
+    screens::wireButton(confirm, [this] { setVisible(false); });
     return true;
 }
 

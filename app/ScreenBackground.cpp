@@ -1,10 +1,10 @@
-#include "frontend/ScreenBackground.h"
+#include "app/ScreenBackground.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-namespace frontend {
+namespace screens {
 
 engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& picture, int zOrder) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -29,4 +29,4 @@ engine::Scene* sceneWith(const std::string& name, engine::Node* layer) {
     return scene;
 }
 
-}  // namespace frontend
+}  // namespace screens
