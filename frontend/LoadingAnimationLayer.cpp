@@ -31,7 +31,7 @@ constexpr int kWorkActionTag = 0x4C574B;
 
 LoadingAnimationLayer* LoadingAnimationLayer::create(int type, bool swallowTouches) {
     auto* layer = new LoadingAnimationLayer();
-    if (!layer->initWithType(type, swallowTouches)) {
+    if (!layer->init(type, swallowTouches)) {
         delete layer;
         return nullptr;
     }
@@ -68,7 +68,7 @@ LoadingAnimationLayer::~LoadingAnimationLayer() {
     }
 }
 
-bool LoadingAnimationLayer::initWithType(int type, bool swallowTouches) {
+bool LoadingAnimationLayer::init(int type, bool swallowTouches) {
     if (!Layer::init()) {
         return false;
     }

@@ -60,7 +60,8 @@ public:
 private:
     LoadingAnimationLayer() = default;
     ~LoadingAnimationLayer() override;
-    bool initWithType(int type, bool swallowTouches);
+    using engine::Layer::init;  // kept beside the overload below, not hidden by it
+    bool init(int type, bool swallowTouches);
 
     void retarget(int type, GameServerInfo* server, uint32_t roomID);
     void startWork();

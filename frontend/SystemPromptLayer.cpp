@@ -28,7 +28,7 @@ SystemPromptLayer* SystemPromptLayer::createToScene(const std::string& message, 
     }
     LoadingAnimationLayer::RemoveFromScene();
     auto* box = new SystemPromptLayer();
-    if (!box->initWithAction(message, closeAction)) {
+    if (!box->init(message, closeAction)) {
         delete box;
         return nullptr;
     }
@@ -47,7 +47,7 @@ void SystemPromptLayer::removeFromScene() {
     }
 }
 
-bool SystemPromptLayer::initWithAction(const std::string& message, const std::string& closeAction) {
+bool SystemPromptLayer::init(const std::string& message, const std::string& closeAction) {
     if (!initWithMessage(message)) {
         return false;
     }

@@ -21,7 +21,7 @@ SystemSelectPromptLayer* SystemSelectPromptLayer::createToScene(const std::strin
         return nullptr;
     }
     auto* box = new SystemSelectPromptLayer();
-    if (!box->initWithActions(question, confirmAction, cancelAction)) {
+    if (!box->init(question, confirmAction, cancelAction)) {
         delete box;
         return nullptr;
     }
@@ -38,8 +38,8 @@ void SystemSelectPromptLayer::removeFromScene() {
     }
 }
 
-bool SystemSelectPromptLayer::initWithActions(const std::string& question, const std::string& confirmAction,
-                                              const std::string& cancelAction) {
+bool SystemSelectPromptLayer::init(const std::string& question, const std::string& confirmAction,
+                                   const std::string& cancelAction) {
     if (!initWithMessage(question)) {
         return false;
     }

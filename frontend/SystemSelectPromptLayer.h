@@ -21,8 +21,8 @@ public:
 
 private:
     SystemSelectPromptLayer() = default;
-    bool initWithActions(const std::string& question, const std::string& confirmAction,
-                         const std::string& cancelAction);
+    using frontend::PromptBox::init;  // kept beside the overload below, not hidden by it
+    bool init(const std::string& question, const std::string& confirmAction, const std::string& cancelAction);
     void closeWith(const std::string& action);
 
     std::string confirmAction_;

@@ -28,7 +28,7 @@ std::string TextAnnouncementLayer::paragraphsOf(const std::string& text) {
 
 TextAnnouncementLayer* TextAnnouncementLayer::create(const std::string& text) {
     auto* layer = new TextAnnouncementLayer();
-    if (!layer->initWithText(text)) {
+    if (!layer->init(text)) {
         delete layer;
         return nullptr;
     }
@@ -36,7 +36,7 @@ TextAnnouncementLayer* TextAnnouncementLayer::create(const std::string& text) {
     return layer;
 }
 
-bool TextAnnouncementLayer::initWithText(const std::string& text) {
+bool TextAnnouncementLayer::init(const std::string& text) {
     if (!initBox()) {
         return false;
     }

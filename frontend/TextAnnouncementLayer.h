@@ -23,7 +23,8 @@ public:
 
 private:
     TextAnnouncementLayer() = default;
-    bool initWithText(const std::string& text);
+    using frontend::NoticeBox::init;  // kept beside the overload below, not hidden by it
+    bool init(const std::string& text);
 
     engine::Label* label_ = nullptr;
 };

@@ -13,7 +13,7 @@ constexpr float kPageLower = 255;
 
 WebAnnouncementLayer* WebAnnouncementLayer::create(const std::string& url) {
     auto* layer = new WebAnnouncementLayer();
-    if (!layer->initWithUrl(url)) {
+    if (!layer->init(url)) {
         delete layer;
         return nullptr;
     }
@@ -21,7 +21,7 @@ WebAnnouncementLayer* WebAnnouncementLayer::create(const std::string& url) {
     return layer;
 }
 
-bool WebAnnouncementLayer::initWithUrl(const std::string& url) {
+bool WebAnnouncementLayer::init(const std::string& url) {
     if (!initBox()) {
         return false;
     }

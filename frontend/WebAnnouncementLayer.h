@@ -13,7 +13,8 @@ public:
 
 private:
     WebAnnouncementLayer() = default;
-    bool initWithUrl(const std::string& url);
+    using frontend::NoticeBox::init;  // kept beside the overload below, not hidden by it
+    bool init(const std::string& url);
 
     std::string url_;
 };
