@@ -9,6 +9,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -183,6 +184,9 @@ bool NetworkProcessCenter::initWithTable(TableControl* table) {
 
 void NetworkProcessCenter::onEnter() {
     Layer::onEnter();
+    // The pictures of the screens before the table (entry and lobby backgrounds) are decoded
+    // again if they are shown again; at the table they would only take memory.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     PlaySoundById(kTableMusic, AudioEngineManager::kNoChair, true, 0);
     if (!sendCardFinishListener_) {
         sendCardFinishListener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
