@@ -9,6 +9,7 @@
 #include "frontend/TAVU_EntryLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/room/ReceiverRegistry.h"
+#include "results/ResultScreens.h"
 
 void installFrontEnd() {
     static FrontEndScreens screens;
@@ -18,5 +19,6 @@ void installFrontEnd() {
     AppData::GetInstance()->setLoadingOverlayHooks(&screens);
     WebServiceScreens::instance().setHost(&screens);
     setPromptPresenter(&screens);
+    installResultScreens();
     setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
 }
