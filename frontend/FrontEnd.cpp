@@ -5,8 +5,11 @@
 #include "app/Prompts.h"
 #include "app/StartLayer.h"
 #include "frontend/FrontEndScreens.h"
+#include "frontend/LobbyDialogs.h"
 #include "frontend/LogoLayer.h"
 #include "frontend/TAVU_EntryLayer.h"
+#include "frontend/TAVU_RechargeLayer.h"
+#include "frontend/TAVU_RuleLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/room/ReceiverRegistry.h"
 
@@ -19,4 +22,6 @@ void installFrontEnd() {
     WebServiceScreens::instance().setHost(&screens);
     setPromptPresenter(&screens);
     setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
+    frontend::registerLobbyDialog(TAVU_RuleLayer::kName, [] { return TAVU_RuleLayer::create(); });
+    frontend::registerLobbyDialog(TAVU_RechargeLayer::kName, [] { return TAVU_RechargeLayer::create(); });
 }
