@@ -40,6 +40,8 @@ bool hostTargetUsable(int type) {
 }
 
 void shareToKit(int platformNumber, const platform::ShareContent& content) {
+    // It tells the success the host announces, so it must listen before the share is made.
+    AndroidSysFun::GetInstance();
     platform::shareKit().shareContent(platformNumber, content, shareResultCallBack);
 }
 
