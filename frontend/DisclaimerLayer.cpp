@@ -1,12 +1,12 @@
 #include "frontend/DisclaimerLayer.h"
 
+#include "app/ButtonFeedback.h"
+#include "app/TouchSwallow.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/PromptBox.h"
-#include "frontend/TouchSwallow.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ bool DisclaimerLayer::init() {
         return false;
     }
     setName(kName);
-    frontend::swallowAllTouches(this);
+    screens::swallowAllTouches(this);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(frontend::kPromptSheet);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
@@ -39,15 +39,15 @@ bool DisclaimerLayer::init() {
     panel->setPosition(centre);
     addChild(panel, -1);
 
-    auto* agree = frontend::createFrameButton(kAgreePicture, frontend::kConfirmButtonName);
+    auto* agree = screens::createFrameButton(kAgreePicture, frontend::kConfirmButtonName);
     agree->setPosition(
         engine::Vec2(centre.x, centre.y - panel->getContentSize().height / 2 + kButtonAboveBottom));
     addChild(agree, 2);
-    frontend::wireButton(agree, [this] { removeFromParent(); });
+    screens::wireButton(agree, [this] { removeFromParent(); });
     return true;
 }
 
 void DisclaimerLayer::onEnter() {
     Layer::onEnter();
-    frontend::playCommonSound(kEnterSound);
+    screens::playCommonSound(kEnterSound);
 }

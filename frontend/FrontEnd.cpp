@@ -14,6 +14,7 @@
 #include "frontend/WeChatShareLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/room/ReceiverRegistry.h"
+#include "results/ResultScreens.h"
 
 void installFrontEnd() {
     static FrontEndScreens screens;
@@ -23,6 +24,7 @@ void installFrontEnd() {
     AppData::GetInstance()->setLoadingOverlayHooks(&screens);
     WebServiceScreens::instance().setHost(&screens);
     setPromptPresenter(&screens);
+    installResultScreens();
     setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
     frontend::registerLobbyDialog(TAVU_RuleLayer::kName, [] { return TAVU_RuleLayer::create(); });
     frontend::registerLobbyDialog(TAVU_RechargeLayer::kName, [] { return TAVU_RechargeLayer::create(); });

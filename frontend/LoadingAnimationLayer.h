@@ -60,6 +60,7 @@ public:
 private:
     LoadingAnimationLayer() = default;
     ~LoadingAnimationLayer() override;
+    using engine::Layer::init;  // kept beside the overload below, not hidden by it
     bool init(int type, bool swallowTouches);
 
     void retarget(int type, GameServerInfo* server, uint32_t roomID);

@@ -2,12 +2,12 @@
 
 #include "app/AppData.h"
 #include "app/AudioEngineManager.h"
+#include "app/ButtonFeedback.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/SystemSelectPromptLayer.h"
 #include "frontend/TAVU_LobbyLayer.h"
 
@@ -47,11 +47,11 @@ void LobbySetLayer::loadView() {
     setPanel(engine::ui::Helper::seekByName(view_, "AnimaPanel"));
     musicButton_ = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(view_, "MusicBtn"));
     effectButton_ = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(view_, "EffectBtn"));
-    frontend::wireButton(musicButton_, [this] { onFunButtonCallback(true); });
-    frontend::wireButton(effectButton_, [this] { onFunButtonCallback(false); });
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "QuitButton"), [this] { quitLogin(); });
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "CloseButton"), [this] { onCloseButtonCallback(); },
-                         frontend::kSoundCloseButton);
+    screens::wireButton(musicButton_, [this] { onFunButtonCallback(true); });
+    screens::wireButton(effectButton_, [this] { onFunButtonCallback(false); });
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "QuitButton"), [this] { quitLogin(); });
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "CloseButton"), [this] { onCloseButtonCallback(); },
+                         screens::kSoundCloseButton);
     showSwitches();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's settings dialog: music and sound effects on or off (kept in the settings) and the
 // logout, which asks for confirmation first.
-#include "frontend/ModalDialog.h"
+#include "app/ModalDialog.h"
 
 namespace engine {
 class Node;
@@ -10,7 +10,7 @@ namespace engine::ui {
 class Button;
 }
 
-class LobbySetLayer final : public frontend::ModalDialog {
+class LobbySetLayer final : public screens::ModalDialog {
 public:
     static constexpr const char* kName = "LobbySetLayer";
     static constexpr const char* kMusicSetting = "isCloseGameMusic";

@@ -3,7 +3,7 @@
 // "system" title at its top and the message in the middle, and the buttons built in code.
 #include <string>
 
-#include "frontend/ModalDialog.h"
+#include "app/ModalDialog.h"
 
 namespace engine::ui {
 class Button;
@@ -19,7 +19,7 @@ constexpr const char* kConfirmButtonName = "comformButton";
 constexpr const char* kCancelButtonName = "cancelButton";
 constexpr const char* kPromptTextName = "promptText";
 
-class PromptBox : public ModalDialog {
+class PromptBox : public screens::ModalDialog {
 public:
     static constexpr float kButtonRowBelowCentre = 192.0f;
     static constexpr float kQuestionButtonOffset = 150.0f;

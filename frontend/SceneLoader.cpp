@@ -1,5 +1,6 @@
 #include "frontend/SceneLoader.h"
 
+#include "app/ScreenBackground.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionSequence.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/TransitionScene.h"
 #include "frontend/LoadingAnimation.h"
 #include "frontend/RoomConnection.h"
-#include "frontend/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
 #include "frontend/TAVU_LobbyLayer.h"
 #include "gametable/GameControl.h"
@@ -61,7 +61,7 @@ bool SceneLoader::init() {
     setName("SceneLoader");
     const std::string background =
         mode_ == SCENE_ROOM_LOGON ? deskBackground(GameControl::GetInstance()->getGameDeskResType()) : kEntryBackground;
-    frontend::addFullScreenPicture(this, background, -1);
+    screens::addFullScreenPicture(this, background, -1);
     addChild(frontend::createLoadingAnimation());
     countdown_.start(this, [this] { onTimeout(); });
     return true;

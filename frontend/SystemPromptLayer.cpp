@@ -1,10 +1,10 @@
 #include "frontend/SystemPromptLayer.h"
 
+#include "app/ButtonFeedback.h"
 #include "app/GameNotifytionCenter.h"
 #include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/SceneLoader.h"
 #include "net/protocol/StoredAccount.h"
@@ -54,7 +54,7 @@ bool SystemPromptLayer::init(const std::string& message, const std::string& clos
     setName("SystemPromptLayer");
     closeAction_ = closeAction;
     addButton(kConfirmPicture, frontend::kConfirmButtonName, 0, [this] { menuCloseCallback(); },
-              frontend::kSoundButton);
+              screens::kSoundButton);
     return true;
 }
 

@@ -24,6 +24,7 @@ public:
 
 private:
     SystemPromptLayer() = default;
+    using frontend::PromptBox::init;  // kept beside the overload below, not hidden by it
     bool init(const std::string& message, const std::string& closeAction);
     // Pops a loading scene on top; otherwise closes with the animation.
     void leave();

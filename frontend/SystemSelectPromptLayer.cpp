@@ -1,10 +1,10 @@
 #include "frontend/SystemSelectPromptLayer.h"
 
+#include "app/ButtonFeedback.h"
 #include "app/GameNotifytionCenter.h"
 #include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "frontend/ButtonFeedback.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ bool SystemSelectPromptLayer::init(const std::string& question, const std::strin
     confirmAction_ = confirmAction;
     cancelAction_ = cancelAction;
     addButton(kConfirmPicture, frontend::kConfirmButtonName, -kQuestionButtonOffset, [this] { menuComfirmCallback(); },
-              frontend::kSoundButton);
+              screens::kSoundButton);
     addButton(kCancelPicture, frontend::kCancelButtonName, kQuestionButtonOffset, [this] { menuCancelCallback(); },
-              frontend::kSoundButton);
+              screens::kSoundButton);
     return true;
 }
 

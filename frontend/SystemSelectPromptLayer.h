@@ -21,6 +21,7 @@ public:
 
 private:
     SystemSelectPromptLayer() = default;
+    using frontend::PromptBox::init;  // kept beside the overload below, not hidden by it
     bool init(const std::string& question, const std::string& confirmAction, const std::string& cancelAction);
     void closeWith(const std::string& action);
 

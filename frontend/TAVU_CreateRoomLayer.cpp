@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "app/ButtonFeedback.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "gametable/GameControl.h"
 
@@ -59,9 +59,9 @@ bool TAVU_CreateRoomLayer::init() {
     setPanel(view_);
     panels_[kQelaroPanel] = engine::ui::Helper::seekByName(view_, "gameTypeNode1");
     panels_[kVeshoPanel] = engine::ui::Helper::seekByName(view_, "gameTypeNode2");
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnClose"), [this] { closeCreateRoomView(); },
-                         frontend::kSoundCloseButton);
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnCreate"), [this] { conformCallback(); });
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnClose"), [this] { closeCreateRoomView(); },
+                         screens::kSoundCloseButton);
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnCreate"), [this] { conformCallback(); });
     drawCreateRoomRule();
     enterAnimation();
     return true;
@@ -168,7 +168,7 @@ uint16_t TAVU_CreateRoomLayer::getOptionWord() const {
 }
 
 void TAVU_CreateRoomLayer::checkBoxEvent(engine::ui::CheckBox* b, bool on) {
-    frontend::playCommonSound(frontend::kSoundCheckBox);
+    screens::playCommonSound(screens::kSoundCheckBox);
     for (auto* group : {rounds_, modes_, cities_}) {
         if (b == group[0] || b == group[1]) {
             // A radio group: the tapped box is chosen; the chosen one cannot be cleared.

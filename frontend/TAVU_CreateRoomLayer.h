@@ -6,7 +6,7 @@
 // The check boxes hold the choice; the dialog reads them when the room is created.
 #include <cstdint>
 
-#include "frontend/ModalDialog.h"
+#include "app/ModalDialog.h"
 
 namespace engine {
 class Node;
@@ -16,7 +16,7 @@ class CheckBox;
 class Text;
 }
 
-class TAVU_CreateRoomLayer final : public frontend::ModalDialog {
+class TAVU_CreateRoomLayer final : public screens::ModalDialog {
 public:
     static constexpr const char* kName = "TAVU_CreateRoomLayer";
     static constexpr const char* kPlayCountKey = "WeChatTAVU_wPlayCountSel";

@@ -3,7 +3,9 @@
 #include "app/AndroidSysFun.h"
 #include "app/AppData.h"
 #include "app/AudioEngineManager.h"
+#include "app/ButtonFeedback.h"
 #include "app/GameCfg.h"
+#include "app/ScreenBackground.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionSequence.h"
@@ -18,11 +20,9 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/DisclaimerLayer.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/SceneLoader.h"
-#include "frontend/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
 #include "frontend/TextAnnouncementLayer.h"
 #include "frontend/UserAgreementLayer.h"
@@ -76,12 +76,7 @@ void forgetStoredPassword() {
 
 }  // namespace
 
-engine::Scene* TAVU_EntryLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("EntryScene");
-    scene->addChild(create());
-    return scene;
-}
+engine::Scene* TAVU_EntryLayer::createScene() { return screens::sceneWith("EntryScene", create()); }
 
 TAVU_EntryLayer* TAVU_EntryLayer::create() {
     auto* layer = new TAVU_EntryLayer();
@@ -134,7 +129,7 @@ void TAVU_EntryLayer::buildScreen() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const float w = visible.width;
     const float h = visible.height;
-    frontend::addFullScreenPicture(this, kBackground, -1);
+    screens::addFullScreenPicture(this, kBackground, -1);
 
     auto* logo = engine::Sprite::createWithSpriteFrameName(kLogo);
     logo->setName("entryLogo");
@@ -142,20 +137,20 @@ void TAVU_EntryLayer::buildScreen() {
     logo->setPosition(engine::Vec2(w / 2, h / 2));
     addChild(logo);
 
-    weChatButton_ = frontend::createFrameButton(kWeChatPicture, kWeChatButtonName);
+    weChatButton_ = screens::createFrameButton(kWeChatPicture, kWeChatButtonName);
     weChatButton_->setPosition(engine::Vec2(w / 2, kLoginButtonY));
     addChild(weChatButton_);
-    frontend::wireButton(weChatButton_, [this] { onWeChatPressed(); });
+    screens::wireButton(weChatButton_, [this] { onWeChatPressed(); });
 
-    visitorButton_ = frontend::createFrameButton(kVisitorPicture, kVisitorButtonName);
+    visitorButton_ = screens::createFrameButton(kVisitorPicture, kVisitorButtonName);
     visitorButton_->setPosition(engine::Vec2(w / 2, kLoginButtonY));
     visitorButton_->setVisible(false);
     addChild(visitorButton_);
 
-    auto* agreement = frontend::createFrameButton(kAgreementPicture, kAgreementButtonName);
+    auto* agreement = screens::createFrameButton(kAgreementPicture, kAgreementButtonName);
     agreement->setPosition(engine::Vec2(w / 2 + kAgreementButtonRight, kAgreementY));
     addChild(agreement, 3);
-    frontend::wireButton(agreement, [this] { onAgreementPressed(); });
+    screens::wireButton(agreement, [this] { onAgreementPressed(); });
 
     agreementCheck_ = engine::ui::CheckBox::create();
     agreementCheck_->loadImages(engine::ImageSource(kCheckOffPicture, engine::TextureResType::PLIST), {},
@@ -260,7 +255,7 @@ void TAVU_EntryLayer::onAgreementPressed() {
     agreementLayer_->setVisible(true);
 }
 
-void TAVU_EntryLayer::onAgreementChecked(bool) { frontend::playCommonSound(frontend::kSoundCheckBox); }
+void TAVU_EntryLayer::onAgreementChecked(bool) { screens::playCommonSound(screens::kSoundCheckBox); }
 
 void TAVU_EntryLayer::setUserAgreementSelectState(bool accepted) { agreementCheck_->setSelected(accepted); }
 

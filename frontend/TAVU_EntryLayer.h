@@ -21,7 +21,6 @@ namespace engine::ui {
 class Button;
 class CheckBox;
 }
-class LoadingAnimationLayer;
 class UserAgreementLayer;
 
 class TAVU_EntryLayer final : public engine::Layer, public EntryScreenReceiver, public LogonChoicesReceiver {
@@ -78,7 +77,6 @@ private:
     engine::ui::Button* weChatButton_ = nullptr;
     engine::ui::Button* visitorButton_ = nullptr;
     engine::ui::CheckBox* agreementCheck_ = nullptr;
-    LoadingAnimationLayer* loadingLayer_ = nullptr;     // a child while shown
     UserAgreementLayer* agreementLayer_ = nullptr;      // a child once made
     engine::EventListenerKeyboard* keyListener_ = nullptr;
     bool keyListenerAttached_ = false;

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/ButtonFeedback.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "gametable/GameControl.h"
 
@@ -41,15 +41,15 @@ void TAVU_JoinGameLayer::LoadView() {
     view_ = engine::CSLoader::createNode(kLayoutFile);
     addChild(view_);
     setPanel(view_);
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnClose"), [this] { onCloseButtonCallback(); },
-                         frontend::kSoundCloseButton);
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnNum_Redo"), [this] { onResetButtonCallback(); });
-    frontend::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnNum_Del"), [this] { onDeleteButtonCallback(); });
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnClose"), [this] { onCloseButtonCallback(); },
+                         screens::kSoundCloseButton);
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnNum_Redo"), [this] { onResetButtonCallback(); });
+    screens::wireButton(engine::ui::Helper::seekWidgetByName(view_, "BtnNum_Del"), [this] { onDeleteButtonCallback(); });
     for (int digit = 0; digit <= kLastDigitTag; ++digit) {
         engine::ui::Widget* key = engine::ui::Helper::seekWidgetByName(view_, "BtnNum_" + std::to_string(digit));
         if (key == nullptr) continue;
         key->setTag(digit);
-        frontend::wireButton(key, [this, key] { onInputButtonCallback(key->getTag()); });
+        screens::wireButton(key, [this, key] { onInputButtonCallback(key->getTag()); });
     }
     for (int i = 0; i < kDigits; ++i) {
         slots_[i] = dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekByName(view_, "TxtNum_" + std::to_string(i)));

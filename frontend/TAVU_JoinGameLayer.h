@@ -3,7 +3,7 @@
 // once; the slots are the six texts, which show the digits typed so far.
 #include <cstdint>
 
-#include "frontend/ModalDialog.h"
+#include "app/ModalDialog.h"
 
 namespace engine {
 class Node;
@@ -12,7 +12,7 @@ namespace engine::ui {
 class Text;
 }
 
-class TAVU_JoinGameLayer final : public frontend::ModalDialog {
+class TAVU_JoinGameLayer final : public screens::ModalDialog {
 public:
     static constexpr const char* kName = "TAVU_JoinGameLayer";
     static constexpr int kDigits = 6;

@@ -4,6 +4,8 @@
 
 #include "app/AppData.h"
 #include "app/AudioEngineManager.h"
+#include "app/ButtonFeedback.h"
+#include "app/ScreenBackground.h"
 #include "app/Utf8Text.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/EventDispatcher.h"
@@ -20,11 +22,9 @@
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
-#include "frontend/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/LobbyDialogs.h"
 #include "frontend/LobbySetLayer.h"
-#include "frontend/ScreenBackground.h"
 #include "frontend/TAVU_CreateRoomLayer.h"
 #include "frontend/TAVU_JoinGameLayer.h"
 #include "gametable/GameControl.h"
@@ -78,12 +78,7 @@ engine::Node* createDialog(const std::string& nodeName) {
 
 }  // namespace
 
-engine::Scene* TAVU_LobbyLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("LobbyScene");
-    scene->addChild(create());
-    return scene;
-}
+engine::Scene* TAVU_LobbyLayer::createScene() { return screens::sceneWith("LobbyScene", create()); }
 
 TAVU_LobbyLayer* TAVU_LobbyLayer::create() {
     auto* layer = new TAVU_LobbyLayer();
@@ -119,7 +114,7 @@ bool TAVU_LobbyLayer::init() {
     for (const char* sheet : kSheets) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
-    frontend::addFullScreenPicture(this, kBackground, -1);
+    screens::addFullScreenPicture(this, kBackground, -1);
     sceneNode_ = engine::CSLoader::createNode(kLayoutFile);
     sceneNode_->setName(kSceneNodeName);
     addChild(sceneNode_, 0);
@@ -158,9 +153,9 @@ void TAVU_LobbyLayer::wireButtons() {
         const std::string button = entry.first;
         auto* widget = engine::ui::Helper::seekWidgetByName(sceneNode_, button);
         if (button == "BtnSetting") {
-            frontend::wireButton(widget, [this] { onClickBackBtn(); });
+            screens::wireButton(widget, [this] { onClickBackBtn(); });
         } else {
-            frontend::wireButton(widget, [this, button] { onClickButtonCallback(button); });
+            screens::wireButton(widget, [this, button] { onClickButtonCallback(button); });
         }
     }
 }
@@ -212,7 +207,7 @@ void TAVU_LobbyLayer::onEnter() {
     control->ReLogonToServerID();
     if (firstEntry_) {
         firstEntry_ = false;
-        frontend::playCommonSound(kSoundWelcome);
+        screens::playCommonSound(kSoundWelcome);
     }
     AppData::GetInstance()->SendRequestGetBindMode();
     closeSetLayer();

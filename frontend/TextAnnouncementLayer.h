@@ -23,6 +23,7 @@ public:
 
 private:
     TextAnnouncementLayer() = default;
+    using frontend::NoticeBox::init;  // kept beside the overload below, not hidden by it
     bool init(const std::string& text);
 
     engine::Label* label_ = nullptr;

@@ -13,6 +13,7 @@ public:
 
 private:
     WebAnnouncementLayer() = default;
+    using frontend::NoticeBox::init;  // kept beside the overload below, not hidden by it
     bool init(const std::string& url);
 
     std::string url_;

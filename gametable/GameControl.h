@@ -159,6 +159,8 @@ public:
     void WeChatRequestRoom(uint32_t roomID);
     // The game server's answer to where a room lives (released here).
     void OnGetRoomRequest(ServerLogoInfo* answer) override;
+    // The room a link names: its leading decimal digits; 0 when there are none or they do not fit.
+    static uint32_t roomOfLink(const std::string& text);
     // Follows the link the host handed over, after `delay` seconds.
     void MWSDKLinkToRoom(float delay);
     void DelayMwLinkToServer(uint32_t roomID);

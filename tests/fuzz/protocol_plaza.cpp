@@ -7,6 +7,7 @@
 
 #include "app/AppData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/system/ProtectedStore.h"
 #include "engine/system/UserDefault.h"
 #include "net/protocol/plaza/PlazaClientResponse.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (useScratchSettings(), true);
     (void)ready;
     if (size < 2) return 0;
+    // What a frame would release: the objects a handler autoreleases go with the input.
+    engine::AutoreleasePool frame;
     const uint16_t main = kMains[data[0] % (sizeof kMains / sizeof kMains[0])];
     const uint16_t sub = kSubs[data[1] % (sizeof kSubs / sizeof kSubs[0])];
     std::vector<uint8_t> payload(data + 2, data + size);

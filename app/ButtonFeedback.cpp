@@ -1,10 +1,10 @@
-#include "frontend/ButtonFeedback.h"
+#include "app/ButtonFeedback.h"
 
 #include "app/AudioEngineManager.h"
 #include "engine/actions/ActionScale.h"
 #include "engine/ui/Button.h"
 
-namespace frontend {
+namespace screens {
 
 namespace {
 
@@ -54,4 +54,4 @@ void wireButton(engine::ui::Widget* button, std::function<void()> action, int so
     });
 }
 
-}  // namespace frontend
+}  // namespace screens

@@ -1,11 +1,11 @@
-#include "frontend/TouchSwallow.h"
+#include "app/TouchSwallow.h"
 
 #include "engine/scene/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 
-namespace frontend {
+namespace screens {
 
 void swallowAllTouches(engine::Node* node) {
     auto* swallow = engine::EventListenerTouchOneByOne::create();
@@ -14,4 +14,4 @@ void swallowAllTouches(engine::Node* node) {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, node);
 }
 
-}  // namespace frontend
+}  // namespace screens

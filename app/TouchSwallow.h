@@ -5,8 +5,8 @@ namespace engine {
 class Node;
 }
 
-namespace frontend {
+namespace screens {
 
 void swallowAllTouches(engine::Node* node);
 
-}  // namespace frontend
+}  // namespace screens

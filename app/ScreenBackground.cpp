@@ -1,9 +1,10 @@
-#include "frontend/ScreenBackground.h"
+#include "app/ScreenBackground.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-namespace frontend {
+namespace screens {
 
 engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& picture, int zOrder) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -19,4 +20,13 @@ engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& pi
     return sprite;
 }
 
-}  // namespace frontend
+engine::Scene* sceneWith(const std::string& name, engine::Node* layer) {
+    auto* scene = engine::Scene::create();
+    scene->setName(name);
+    if (layer != nullptr) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+}  // namespace screens

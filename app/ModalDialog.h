@@ -1,5 +1,5 @@
 #pragma once
-// The base of the front end's modal dialogs: a layer that swallows every touch so nothing below
+// The base of the modal dialogs: a layer that swallows every touch so nothing below
 // can be touched, dims the visible area with "common_blackBG.png", and opens and closes its panel
 // with the shared animation (open: the dimming fades in over 0.15 s while the panel grows from 0.7
 // past 1.1 to 1.0; close: everything fades out over 0.2 s while the panel shrinks to 0.7 in
@@ -12,7 +12,7 @@ namespace engine {
 class Sprite;
 }
 
-namespace frontend {
+namespace screens {
 
 constexpr const char* kDimmingPicture = "common_blackBG.png";
 
@@ -46,4 +46,4 @@ private:
     bool closing_ = false;
 };
 
-}  // namespace frontend
+}  // namespace screens

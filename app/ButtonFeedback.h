@@ -1,5 +1,5 @@
 #pragma once
-// The feel every front-end button shares: touching it grows it to 1.1 in 0.2 s with a click
+// The feel every button of the screens shares: touching it grows it to 1.1 in 0.2 s with a click
 // (common sound 15; 16 for close buttons), letting go or sliding off shrinks it back in 0.2 s,
 // and its action runs when the touch ends on it.
 #include <functional>
@@ -11,7 +11,7 @@ class Button;
 class Widget;
 }
 
-namespace frontend {
+namespace screens {
 
 constexpr int kSoundButton = 15;
 constexpr int kSoundCloseButton = 16;
@@ -30,4 +30,4 @@ engine::ui::Button* createFrameButton(const std::string& frame, const std::strin
 // A sound of the common table (not spoken by a player).
 void playCommonSound(int soundId);
 
-}  // namespace frontend
+}  // namespace screens

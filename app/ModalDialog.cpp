@@ -1,4 +1,4 @@
-#include "frontend/ModalDialog.h"
+#include "app/ModalDialog.h"
 
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionEase.h"
@@ -8,12 +8,12 @@
 #include "engine/actions/ActionSequence.h"
 #include "engine/actions/ActionSpawn.h"
 #include "engine/input/EventDispatcher.h"
-#include "frontend/TouchSwallow.h"
+#include "app/TouchSwallow.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "frontend/ScreenBackground.h"
+#include "app/ScreenBackground.h"
 
-namespace frontend {
+namespace screens {
 
 bool ModalDialog::init() {
     if (!Layer::init()) {
@@ -67,4 +67,4 @@ void ModalDialog::exitAnimation(std::function<void()> after) {
     panel_->runAction(engine::Sequence::create(engine::ScaleTo::create(kExitShrink, kEnterStartScale), finish, nullptr));
 }
 
-}  // namespace frontend
+}  // namespace screens
