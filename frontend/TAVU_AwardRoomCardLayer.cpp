@@ -10,11 +10,11 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "frontend/ButtonFeedback.h"
+#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
-#include "frontend/ModalDialog.h"
-#include "frontend/ScreenBackground.h"
-#include "frontend/TouchSwallow.h"
+#include "app/ModalDialog.h"
+#include "app/ScreenBackground.h"
+#include "app/TouchSwallow.h"
 #include "gametable/GameControl.h"
 #include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
@@ -46,8 +46,8 @@ TAVU_AwardRoomCardLayer* TAVU_AwardRoomCardLayer::create() {
 bool TAVU_AwardRoomCardLayer::init() {
     if (!initWithLayout(kLayoutFile)) return false;
     setName(kName);
-    frontend::swallowAllTouches(this);
-    frontend::addFullScreenPicture(this, frontend::kDimmingPicture, -1);
+    screens::swallowAllTouches(this);
+    screens::addFullScreenPicture(this, screens::kDimmingPicture, -1);
     loadView();
     playAnimaByEnter();
     return true;
@@ -55,23 +55,23 @@ bool TAVU_AwardRoomCardLayer::init() {
 
 void TAVU_AwardRoomCardLayer::loadView() {
     displayNode1();
-    setVisible("AnimaPanel2", false);
-    setVisible("DOPR_Award_InPut", false);
-    setVisible("BindAwardBtn", false);
-    setVisible("BtnUpNum", false);
-    setVisible("DOPR_ERROR", false);
-    frontend::wireButton(widget("ShareNumberBtn"), [this] { displayNode1(); });
-    frontend::wireButton(widget("CanAwardBtn"), [this] { displayNode2(); });
-    frontend::wireButton(widget("CloseBtn"), [this] { playAnimaByEXit(); }, frontend::kSoundCloseButton);
-    frontend::wireButton(widget("BindAwardBtn"), [this] { LingQuFangKaEvent(true); });
-    frontend::wireButton(widget("LingJiangBtn"), [this] { LingQuFangKaEvent(false); });
-    frontend::wireButton(widget("FriendBtn0"), [this] { shareToEvent(0); });
-    frontend::wireButton(widget("FriendBtn1"), [this] { shareToEvent(1); });
-    frontend::wireButton(widget("ConfirmBtn"), [this] { displayTanChuView(false); });
+    showWidget("AnimaPanel2", false);
+    showWidget("DOPR_Award_InPut", false);
+    showWidget("BindAwardBtn", false);
+    showWidget("BtnUpNum", false);
+    showWidget("DOPR_ERROR", false);
+    screens::wireButton(widget("ShareNumberBtn"), [this] { displayNode1(); });
+    screens::wireButton(widget("CanAwardBtn"), [this] { displayNode2(); });
+    screens::wireButton(widget("CloseBtn"), [this] { playAnimaByEXit(); }, screens::kSoundCloseButton);
+    screens::wireButton(widget("BindAwardBtn"), [this] { LingQuFangKaEvent(true); });
+    screens::wireButton(widget("LingJiangBtn"), [this] { LingQuFangKaEvent(false); });
+    screens::wireButton(widget("FriendBtn0"), [this] { shareToEvent(0); });
+    screens::wireButton(widget("FriendBtn1"), [this] { shareToEvent(1); });
+    screens::wireButton(widget("ConfirmBtn"), [this] { displayTanChuView(false); });
     for (char digit = '0'; digit <= '9'; ++digit) {
-        frontend::wireButton(widget(std::string("AwardNum_") + digit), [this, digit] { typeDigit(digit); });
+        screens::wireButton(widget(std::string("AwardNum_") + digit), [this, digit] { typeDigit(digit); });
     }
-    frontend::wireButton(widget("AwardNum_Del"), [this] { eraseDigit(); });
+    screens::wireButton(widget("AwardNum_Del"), [this] { eraseDigit(); });
 }
 
 void TAVU_AwardRoomCardLayer::onEnter() {
@@ -96,18 +96,18 @@ void TAVU_AwardRoomCardLayer::registerObserver() {
 
 void TAVU_AwardRoomCardLayer::removeObserver() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
 
-void TAVU_AwardRoomCardLayer::setText(const std::string& name, const std::string& text) {
+void TAVU_AwardRoomCardLayer::setWidgetText(const std::string& name, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::Text*>(widget(name))) label->setString(text);
 }
 
-void TAVU_AwardRoomCardLayer::setEnabled(const std::string& name, bool enabled) {
+void TAVU_AwardRoomCardLayer::enableWidget(const std::string& name, bool enabled) {
     if (engine::ui::Widget* button = widget(name)) {
         button->setEnabled(enabled);
         button->setBright(enabled);
     }
 }
 
-void TAVU_AwardRoomCardLayer::setVisible(const std::string& name, bool visible) {
+void TAVU_AwardRoomCardLayer::showWidget(const std::string& name, bool visible) {
     if (engine::ui::Widget* node = widget(name)) node->setVisible(visible);
 }
 
@@ -128,20 +128,20 @@ void TAVU_AwardRoomCardLayer::setBindInfoView(engine::Ref* result) {
                 label->setString(std::to_string(value) + "张房卡");
             }
         } else if (i == kRewardTexts) {
-            setText("Text_4", std::to_string(value));
+            setWidgetText("Text_4", std::to_string(value));
         }
     }
-    setText("ShareNumber", progress->getText("gameidx16"));
+    setWidgetText("ShareNumber", progress->getText("gameidx16"));
     claimable_ = progress->getInteger("overnum");
-    setText("CanAwardCard", std::to_string(claimable_));
-    setEnabled("LingJiangBtn", claimable_ > 0);
-    setVisible("BtnUpNum", claimable_ > 0);
-    if (claimable_ > 0) setText("NumText", std::to_string(claimable_));
+    setWidgetText("CanAwardCard", std::to_string(claimable_));
+    enableWidget("LingJiangBtn", claimable_ > 0);
+    showWidget("BtnUpNum", claimable_ > 0);
+    if (claimable_ > 0) setWidgetText("NumText", std::to_string(claimable_));
     const bool mayBind = progress->getBool("showbind") && progress->getInteger("codeid") == 0;
-    setVisible("BindAwardBtn", mayBind);
-    setVisible("DOPR_Award_InPut", mayBind);
+    showWidget("BindAwardBtn", mayBind);
+    showWidget("DOPR_Award_InPut", mayBind);
     received_ = progress->getInteger("cardnum");
-    setText("RoomCardAward", std::to_string(received_) + "张");
+    setWidgetText("RoomCardAward", std::to_string(received_) + "张");
     showFriends(progress);
 }
 
@@ -188,18 +188,18 @@ void TAVU_AwardRoomCardLayer::eraseDigit() {
 
 void TAVU_AwardRoomCardLayer::LingQuFangKaEvent(bool bind) {
     if (!bind) {
-        setEnabled("LingJiangBtn", false);
+        enableWidget("LingJiangBtn", false);
         AppData::GetInstance()->SendRequestGetBindReward2();
         return;
     }
-    setEnabled("BindAwardBtn", false);
+    enableWidget("BindAwardBtn", false);
     auto* input = dynamic_cast<engine::ui::Text*>(widget("InputNumber"));
     const std::string code = input != nullptr ? input->getString() : std::string();
     if (!code.empty() && !CheckIsHaveChinese(code)) {
         AppData::GetInstance()->SendRequestGetBindReward1(code);
         return;
     }
-    setEnabled("BindAwardBtn", true);
+    enableWidget("BindAwardBtn", true);
     showSystemPrompt(kBadCodePrompt);
     if (input != nullptr) input->setString("");
 }
@@ -207,17 +207,17 @@ void TAVU_AwardRoomCardLayer::LingQuFangKaEvent(bool bind) {
 bool TAVU_AwardRoomCardLayer::showReward(engine::Ref* result, const char* retryButton) {
     auto* reward = dynamic_cast<ResultDictionary*>(result);
     if (reward == nullptr) {
-        setEnabled(retryButton, true);
+        enableWidget(retryButton, true);
         showSystemPrompt(kNoConfigurationPrompt);
         return false;
     }
     if (reward->getInteger("Retcode") != 1) {
-        setEnabled(retryButton, true);
+        enableWidget(retryButton, true);
         if (reward->has("Messagee")) showSystemPrompt(reward->getText("Messagee"));
         return false;
     }
-    setText("Text_1", "您已获得" + std::to_string(reward->getInteger("cardnum")) + "张房卡奖励！");
-    setText("Text_0", reward->getText("Messagee"));
+    setWidgetText("Text_1", "您已获得" + std::to_string(reward->getInteger("cardnum")) + "张房卡奖励！");
+    setWidgetText("Text_0", reward->getText("Messagee"));
     displayTanChuView(true);
     return true;
 }
@@ -229,19 +229,19 @@ void TAVU_AwardRoomCardLayer::addRoomCards(int32_t cards) {
 
 void TAVU_AwardRoomCardLayer::setBindReward1View(engine::Ref* result) {
     if (!showReward(result, "BindAwardBtn")) return;
-    setVisible("BindAwardBtn", false);
-    setVisible("DOPR_Award_InPut", false);
+    showWidget("BindAwardBtn", false);
+    showWidget("DOPR_Award_InPut", false);
     AppData::GetInstance()->SendRequestGetBindProgress();
     addRoomCards(static_cast<ResultDictionary*>(result)->getInteger("cardnum"));
 }
 
 void TAVU_AwardRoomCardLayer::setBindReward2View(engine::Ref* result) {
     if (!showReward(result, "LingJiangBtn")) return;
-    setText("CanAwardCard", "0");
-    setVisible("BtnUpNum", false);
+    setWidgetText("CanAwardCard", "0");
+    showWidget("BtnUpNum", false);
     received_ += claimable_;
     claimable_ = 0;
-    setText("RoomCardAward", std::to_string(received_) + "张");
+    setWidgetText("RoomCardAward", std::to_string(received_) + "张");
     addRoomCards(static_cast<ResultDictionary*>(result)->getInteger("cardnum"));
 }
 
@@ -282,20 +282,20 @@ void TAVU_AwardRoomCardLayer::shareToWeChat() {
 }
 
 void TAVU_AwardRoomCardLayer::displayNode1() {
-    setVisible("Node_1", true);
-    setVisible("Node_2", false);
-    setEnabled("ShareNumberBtn", false);
-    setEnabled("CanAwardBtn", true);
+    showWidget("Node_1", true);
+    showWidget("Node_2", false);
+    enableWidget("ShareNumberBtn", false);
+    enableWidget("CanAwardBtn", true);
 }
 
 void TAVU_AwardRoomCardLayer::displayNode2() {
-    setVisible("Node_2", true);
-    setVisible("Node_1", false);
-    setEnabled("CanAwardBtn", false);
-    setEnabled("ShareNumberBtn", true);
+    showWidget("Node_2", true);
+    showWidget("Node_1", false);
+    enableWidget("CanAwardBtn", false);
+    enableWidget("ShareNumberBtn", true);
 }
 
-void TAVU_AwardRoomCardLayer::displayTanChuView(bool show) { setVisible("AnimaPanel2", show); }
+void TAVU_AwardRoomCardLayer::displayTanChuView(bool show) { showWidget("AnimaPanel2", show); }
 
 void TAVU_AwardRoomCardLayer::playAnimaByEnter() { playOpen(); }
 

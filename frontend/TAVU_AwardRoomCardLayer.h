@@ -56,9 +56,9 @@ private:
 
     void typeDigit(char digit);
     void eraseDigit();
-    void setText(const std::string& name, const std::string& text);
-    void setEnabled(const std::string& name, bool enabled);
-    void setVisible(const std::string& name, bool visible);
+    void setWidgetText(const std::string& name, const std::string& text);
+    void enableWidget(const std::string& name, bool enabled);
+    void showWidget(const std::string& name, bool visible);
     // The reward popup after a successful bind or claim; false when the result was a refusal.
     bool showReward(engine::Ref* result, const char* retryButton);
     void addRoomCards(int32_t cards);

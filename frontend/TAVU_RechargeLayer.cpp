@@ -9,12 +9,12 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "frontend/ButtonFeedback.h"
+#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
-#include "frontend/ModalDialog.h"
-#include "frontend/ScreenBackground.h"
+#include "app/ModalDialog.h"
+#include "app/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
-#include "frontend/TouchSwallow.h"
+#include "app/TouchSwallow.h"
 #include "purchase/RoomCardOffers.h"
 
 namespace {
@@ -59,15 +59,15 @@ bool TAVU_RechargeLayer::init() {
     setName(kName);
     g_instance = this;
     WebServiceScreens::instance().setPurchaseScreen(this);
-    frontend::swallowAllTouches(this);
-    frontend::addFullScreenPicture(this, frontend::kDimmingPicture, -1);
+    screens::swallowAllTouches(this);
+    screens::addFullScreenPicture(this, screens::kDimmingPicture, -1);
 
     if (purchasesOn_) {
         for (int k = 1; k <= static_cast<int>(kMaxOffers); ++k) {
             engine::ui::Widget* offer = widget("ImageBtn" + std::to_string(k));
             if (offer == nullptr) continue;
             offer->setTag(kFirstOfferTag - 1 + k);
-            frontend::wireButton(offer, [this, offer] { onOfferPressed(offer); });
+            screens::wireButton(offer, [this, offer] { onOfferPressed(offer); });
             offer->setVisible(false);
         }
     }
@@ -81,13 +81,13 @@ bool TAVU_RechargeLayer::init() {
         view()->addChild(payment);
     }
     if (engine::ui::Widget* limit = widget("LimitPanel")) limit->setVisible(false);
-    frontend::wireButton(widget("CallBack"), [this] { closeView(); }, frontend::kSoundCloseButton);
+    screens::wireButton(widget("CallBack"), [this] { closeView(); }, screens::kSoundCloseButton);
     setText(widget("RechargeImageBG"), "DaiLi_Text", " ");
     setText(widget("RechargeImageBG"), "Server_Tel_Text", " ");
     if (engine::ui::Widget* payment = widget("RechargePanel")) payment->setVisible(false);
-    frontend::wireButton(widget("Button_1"), [this] { onPayWayPressed(true); });
-    frontend::wireButton(widget("Button_2"), [this] { onPayWayPressed(false); });
-    frontend::wireButton(widget("ClosePay"), [this] { onClosePayPressed(); }, frontend::kSoundCloseButton);
+    screens::wireButton(widget("Button_1"), [this] { onPayWayPressed(true); });
+    screens::wireButton(widget("Button_2"), [this] { onPayWayPressed(false); });
+    screens::wireButton(widget("ClosePay"), [this] { onClosePayPressed(); }, screens::kSoundCloseButton);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "frontend/TAVU_RuleLayer.h"
 
 #include "engine/ui/Widget.h"
-#include "frontend/ButtonFeedback.h"
-#include "frontend/ModalDialog.h"
-#include "frontend/ScreenBackground.h"
-#include "frontend/TouchSwallow.h"
+#include "app/ButtonFeedback.h"
+#include "app/ModalDialog.h"
+#include "app/ScreenBackground.h"
+#include "app/TouchSwallow.h"
 
 TAVU_RuleLayer* TAVU_RuleLayer::create() {
     auto* layer = new TAVU_RuleLayer();
@@ -19,11 +19,11 @@ TAVU_RuleLayer* TAVU_RuleLayer::create() {
 bool TAVU_RuleLayer::init() {
     if (!initWithLayout(kLayoutFile, kSceneNodeName)) return false;
     setName(kName);
-    frontend::swallowAllTouches(this);
-    frontend::addFullScreenPicture(this, frontend::kDimmingPicture, -1);
-    frontend::wireButton(widget("Btn_Game_Qelaro"), [this] { onChangeGameListView(true); });
-    frontend::wireButton(widget("Btn_Game_Vesho"), [this] { onChangeGameListView(false); });
-    frontend::wireButton(widget("CloseButton"), [this] { playCloseAndRemove(); }, frontend::kSoundCloseButton);
+    screens::swallowAllTouches(this);
+    screens::addFullScreenPicture(this, screens::kDimmingPicture, -1);
+    screens::wireButton(widget("Btn_Game_Qelaro"), [this] { onChangeGameListView(true); });
+    screens::wireButton(widget("Btn_Game_Vesho"), [this] { onChangeGameListView(false); });
+    screens::wireButton(widget("CloseButton"), [this] { playCloseAndRemove(); }, screens::kSoundCloseButton);
     onChangeGameListView(true);
     playOpen();
     return true;

@@ -4,7 +4,7 @@
 #include "app/Prompts.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/ui/Widget.h"
-#include "frontend/ButtonFeedback.h"
+#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "gametable/GameControl.h"
 #include "services/ResultDictionary.h"
@@ -33,13 +33,13 @@ void WeChatShareLayer::loadView() {
     if (engine::ui::Widget* outside = widget("TouchPanel")) {
         // The shade around the panel closes it; it does not grow when pressed.
         outside->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (type == engine::ui::Widget::TouchEventType::BEGAN) frontend::playCommonSound(frontend::kSoundCloseButton);
+            if (type == engine::ui::Widget::TouchEventType::BEGAN) screens::playCommonSound(screens::kSoundCloseButton);
             if (type == engine::ui::Widget::TouchEventType::ENDED) playAnimaByEXit();
         });
     }
-    frontend::wireButton(widget("WeiXinButton"), [this] { onMainButtonCallback(true); });
-    frontend::wireButton(widget("WeiPeng"), [this] { onMainButtonCallback(false); });
-    frontend::wireButton(widget("CloseButton"), [this] { playAnimaByEXit(); }, frontend::kSoundCloseButton);
+    screens::wireButton(widget("WeiXinButton"), [this] { onMainButtonCallback(true); });
+    screens::wireButton(widget("WeiPeng"), [this] { onMainButtonCallback(false); });
+    screens::wireButton(widget("CloseButton"), [this] { playAnimaByEXit(); }, screens::kSoundCloseButton);
 }
 
 void WeChatShareLayer::onEnter() {
