@@ -154,7 +154,7 @@ TEST_F(TableWall, TheLocalPlayerMakesEveryMeldDeclaresTingAndWinsOnTheDrawnTile)
                                      "sleep 0.3\ntap listenMenuItem\nwait cancelListenButton\ntap-tile 32\ntap-tile 32\n"
                                      "sleep 0.5\ndump ting.json\n"
                                      // 37 is played out by itself, 24 wins by itself.
-                                     "wait continueButton 30\ndump end.json\nquit\n");
+                                     "wait GameOneEndLayer 30\ndump end.json\nquit\n");
 
     TableView deal = step(outcome, "deal");
     EXPECT_EQ(deal.seats[1].hand, words("09 09 09 09 15 15 15 22 23 31 31 35 35 37"));
@@ -210,7 +210,7 @@ TEST_F(TableWall, WinningOnADiscard) {
     RunnerOutcome outcome = play("win-on-discard.txt",
                                  createAndChoosePao() + "wait-discard 20\ndump deal.json\ntap-tile 37\ntap-tile 37\n"
                                                        "wait huMenuItem 20\ndump offer.json\nsleep 0.3\ntap huMenuItem\n"
-                                                       "wait continueButton 20\ndump end.json\nquit\n");
+                                                       "wait GameOneEndLayer 20\ndump end.json\nquit\n");
     TableView deal = step(outcome, "deal");
     EXPECT_EQ(deal.seats[1].handCount, 14);
     TableView offer = step(outcome, "offer");
@@ -247,7 +247,7 @@ TEST_F(TableWall, ADrawnRoundRunsTheWallOut) {
     std::vector<std::string> draws = localDraws("drawn-round.txt");
     ASSERT_EQ(draws.size(), 20u);
     for (const std::string& tile : draws) script += "wait-discard 20\ntap-tile " + tile + "\ntap-tile " + tile + "\n";
-    RunnerOutcome outcome = play("drawn-round.txt", script + "wait continueButton 30\ndump end.json\nquit\n");
+    RunnerOutcome outcome = play("drawn-round.txt", script + "wait GameOneEndLayer 30\ndump end.json\nquit\n");
     TableView end = step(outcome, "end");
     EXPECT_EQ(end.wallCount, 0);
     EXPECT_EQ(end.stage, -3);
@@ -267,7 +267,7 @@ TEST_F(TableWall, RobbingAKong) {
                                  createAndChoosePao() + "wait-discard 20\ntap-tile 25\ntap-tile 25\n"
                                                        "wait-discard 20\ndump drawn.json\ntap-tile 37\ntap-tile 37\n"
                                                        "wait huMenuItem 20\ndump offer.json\nsleep 0.3\ntap huMenuItem\n"
-                                                       "wait continueButton 20\ndump end.json\nquit\n");
+                                                       "wait GameOneEndLayer 20\ndump end.json\nquit\n");
     TableView drawn = step(outcome, "drawn");
     EXPECT_EQ(drawn.seats[2].melds, (std::vector<std::string>{"peng 25"}));
     TableView offer = step(outcome, "offer");
@@ -286,7 +286,7 @@ TEST_F(TableWall, TwoPlayersWinOnOneDiscard) {
     RunnerOutcome outcome = play("two-winners.txt",
                                  createAndChoosePao() + "wait-discard 20\ntap-tile 37\ntap-tile 37\n"
                                                         "wait huMenuItem 20\nsleep 0.3\ntap huMenuItem\n"
-                                                        "wait continueButton 20\ndump end.json\nquit\n");
+                                                        "wait GameOneEndLayer 20\ndump end.json\nquit\n");
     TableView end = step(outcome, "end");
     // Both winners show their hands with the winning 36 apart: the local player and chair 3.
     EXPECT_EQ(end.seats[1].hand.back(), "36");
