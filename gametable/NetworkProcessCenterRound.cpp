@@ -517,7 +517,7 @@ void NetworkProcessCenter::ShowGameEnd() {
     pendingEnd_ = nullptr;
     if (!end) return;
     removeChildByName(kRoundResultName);
-    engine::Node* result = showRoundResult(*end, matchOver_);
+    engine::Node* result = showRoundResult(*end);
     if (result) {
         result->setName(kRoundResultName);
         addChild(result, kRoundResultZOrder);

@@ -147,18 +147,88 @@ game::TableUserInfo TableHost::tableInfo() const {
     return info;
 }
 
+void TableHost::deliverNow(g::ChairMask chairs, const WirePacket& packet) {
+    for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
+        if ((chairs & g::chairBit(chair)) && seats_[chair] && seats_[chair]->peer != nullptr) {
+            seats_[chair]->peer->send(packet);
+        }
+    }
+}
+
 void TableHost::sendTo(uint16_t chair, const WirePacket& packet) {
-    if (chair < g::kChairs && seats_[chair] && seats_[chair]->peer != nullptr) {
-        seats_[chair]->peer->send(packet);
+    if (chair < g::kChairs) {
+        queueOutgoing(Outgoing{0, g::chairBit(chair), packet, {}});
     }
 }
 
 void TableHost::broadcast(const WirePacket& packet, std::optional<uint16_t> except) {
-    for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
-        if (!except || *except != chair) {
-            sendTo(chair, packet);
+    g::ChairMask chairs = g::kAllChairs;
+    if (except && *except < g::kChairs) {
+        chairs = static_cast<g::ChairMask>(chairs & ~g::chairBit(*except));
+    }
+    queueOutgoing(Outgoing{0, chairs, packet, {}});
+}
+
+void TableHost::queueOutgoing(Outgoing entry) {
+    if (batching_) {
+        entry.afterWrite = UINT64_MAX;  // until the batch knows its writes
+        outgoing_.push_back(std::move(entry));
+        return;
+    }
+    if (stepping_ || (outgoing_.empty() && writesCommitted_ >= writesGated_)) {
+        if (entry.step) {
+            entry.step();
+        } else {
+            deliverNow(entry.chairs, *entry.packet);
+        }
+        return;
+    }
+    entry.afterWrite = writesGated_;
+    outgoing_.push_back(std::move(entry));
+    releaseOutgoing();
+}
+
+void TableHost::queueStep(std::function<void()> step) { queueOutgoing(Outgoing{0, 0, std::nullopt, std::move(step)}); }
+
+void TableHost::releaseOutgoing() {
+    if (releasing_) {
+        return;
+    }
+    releasing_ = true;
+    while (!outgoing_.empty() && outgoing_.front().afterWrite <= writesCommitted_) {
+        Outgoing entry = std::move(outgoing_.front());
+        outgoing_.pop_front();
+        if (entry.step) {
+            stepping_ = true;
+            entry.step();
+            stepping_ = false;
+        } else {
+            deliverNow(entry.chairs, *entry.packet);
         }
     }
+    releasing_ = false;
+}
+
+void TableHost::writeBeforeNextSend(std::function<void(store::WriterStores&)> job) {
+    const uint64_t gate = ++writesGated_;
+    std::weak_ptr<TableHost> weak = weak_from_this();
+    asio::io_context& io = io_;
+    store_.writer().submit(std::move(job), [weak, gate, &io](bool committed) {
+        asio::post(io, [weak, gate, committed] {
+            if (std::shared_ptr<TableHost> self = weak.lock()) {
+                self->written(gate, committed);
+            }
+        });
+    });
+}
+
+void TableHost::written(uint64_t gate, bool committed) {
+    if (!committed) {
+        ENGINE_LOG_ERROR("table %u: store writes were lost with their batch", roomNumber());
+    }
+    writesCommitted_ = std::max(writesCommitted_, gate);
+    releaseOutgoing();
+    reportClosedOnceFlushed();
 }
 
 void TableHost::broadcastStatus(uint16_t chair) {
@@ -431,13 +501,27 @@ void TableHost::pump() {
         if (acted == 0 && events.empty()) {
             break;
         }
+        // A batch's sends wait for every write it queued: the game emits a round's result before
+        // the round itself, which must be stored first.
+        const size_t first = outgoing_.size();
+        batching_ = true;
         for (const g::Event& event : events) {
             deliver(event);
         }
+        batching_ = false;
+        for (size_t i = first; i < outgoing_.size(); ++i) {
+            outgoing_[i].afterWrite = writesGated_;
+        }
+        releaseOutgoing();
     }
     pumping_ = false;
     armTableTimer();
-    if (closed() && !closedReported_) {
+    reportClosedOnceFlushed();
+}
+
+void TableHost::reportClosedOnceFlushed() {
+    // Everything held must have gone out before the host may be dropped.
+    if (closed() && !closedReported_ && outgoing_.empty() && writesCommitted_ >= writesGated_) {
         closedReported_ = true;
         robotTimer_.cancel();
         std::weak_ptr<TableHost> weak = weak_from_this();
@@ -487,70 +571,122 @@ void TableHost::deliver(const game::Event& event) {
     if (!packet) {
         return;
     }
-    for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
-        if (event.to & g::chairBit(chair)) {
-            sendTo(chair, *packet);
-        }
-    }
+    queueOutgoing(Outgoing{0, event.to, std::move(*packet), {}});
 }
+
+// What the writer found when the first round began: whether the owner could pay, with what was
+// left, and whether the match got its record.
+struct TableHost::MatchStart {
+    store::ChargeResult charge = store::ChargeResult::Failed;
+    std::optional<int64_t> ownerCards;
+};
 
 void TableHost::onMatchBegun() {
     robotFillAt_.reset();
     robotTimer_.cancel();
     const int64_t cost = settings_.roomCardCost(setup_.rule.wPlayCount);
-    store::ChargeResult charge = store_.rooms().chargeOwner(setup_.room.roomId, cost);
-    if (charge == store::ChargeResult::NotEnoughCards || charge == store::ChargeResult::Failed) {
-        ENGINE_LOG_WARN("table %u: the owner's room cards were not charged; closing", roomNumber());
-        // The round dealt with this batch of events never reaches the seats: the room closes.
-        dropRoundEvents_ = true;
-        table_.close(kTextNoRoomCards);
-        return;
-    }
-    if (std::optional<store::Account> owner = store_.accounts().findById(setup_.room.ownerUserId)) {
-        if (std::optional<uint16_t> chair = chairOf(owner->userId)) {
-            sendTo(*chair, userPropsPacket(owner->userId, owner->roomCards));
-        }
-    }
     std::array<store::SeatedPlayer, 4> players;
     for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
         if (seats_[chair]) {
             players[chair] = store::SeatedPlayer{seats_[chair]->account.userId, seats_[chair]->account.nickname};
         }
     }
-    matchId_ = store_.records().beginMatch(setup_.room.roomId, players);
-    if (!matchId_) {
+    auto start = std::make_shared<MatchStart>();
+    const int64_t roomId = setup_.room.roomId;
+    const uint32_t owner = setup_.room.ownerUserId;
+    writeBeforeNextSend([start, matchId = matchId_, roomId, owner, cost, players](store::WriterStores& stores) {
+        start->charge = stores.rooms.chargeOwner(roomId, cost);
+        if (start->charge == store::ChargeResult::NotEnoughCards || start->charge == store::ChargeResult::Failed) {
+            return;
+        }
+        if (std::optional<store::Account> account = stores.accounts.findById(owner)) {
+            start->ownerCards = account->roomCards;
+        }
+        *matchId = stores.records.beginMatch(roomId, players);
+        stores.rooms.setState(roomId, store::RoomState::Playing);
+    });
+    queueStep([this, start] { afterMatchBegun(*start); });
+}
+
+void TableHost::afterMatchBegun(const MatchStart& start) {
+    if (start.charge == store::ChargeResult::NotEnoughCards || start.charge == store::ChargeResult::Failed) {
+        ENGINE_LOG_WARN("table %u: the owner's room cards were not charged; closing", roomNumber());
+        // The round dealt with the first batch never reaches the seats: the room closes.
+        dropRoundEvents_ = true;
+        outgoing_.clear();
+        table_.close(kTextNoRoomCards);
+        pump();
+        return;
+    }
+    if (!*matchId_) {
         ENGINE_LOG_ERROR("table %u: the match could not be stored", roomNumber());
     }
-    store_.rooms().setState(setup_.room.roomId, store::RoomState::Playing);
+    if (start.ownerCards) {
+        if (std::optional<uint16_t> chair = chairOf(setup_.room.ownerUserId)) {
+            sendTo(*chair, userPropsPacket(setup_.room.ownerUserId, *start.ownerCards));
+        }
+    }
+}
+
+void TableHost::recordRound(const game::RoundFinished& round) {
+    auto stored = std::make_shared<bool>(false);
+    writeBeforeNextSend([stored, matchId = matchId_, round](store::WriterStores& stores) {
+        if (*matchId) {
+            const RoundToStore record = roundToStore(**matchId, round);
+            *stored = stores.records.recordRound(record.record, record.stats).has_value();
+        }
+    });
+    const int roundIndex = round.roundIndex;
+    queueStep([this, stored, roundIndex] {
+        if (!*stored && *matchId_) {
+            ENGINE_LOG_ERROR("table %u: round %d could not be stored", roomNumber(), roundIndex);
+        }
+        broadcastScores();  // the seats' user records follow the round's scores
+    });
+}
+
+void TableHost::recordMatchEnd(bool dismissed) {
+    auto stored = std::make_shared<bool>(false);
+    writeBeforeNextSend([stored, matchId = matchId_, dismissed](store::WriterStores& stores) {
+        *stored = *matchId && stores.records.finishMatch(**matchId, dismissed);
+    });
+    queueStep([this, stored] {
+        if (!*stored && *matchId_) {
+            ENGINE_LOG_ERROR("table %u: the match end could not be stored", roomNumber());
+        }
+    });
 }
 
 void TableHost::hostEvent(const game::EventBody& body) {
     if (std::holds_alternative<g::MatchBegun>(body)) {
         onMatchBegun();
     } else if (const auto* round = std::get_if<g::RoundFinished>(&body)) {
-        broadcastScores();  // the seats' user records follow the round's scores
-        if (!matchId_) {
-            return;
-        }
-        const RoundToStore stored = roundToStore(*matchId_, *round);
-        if (!store_.records().recordRound(stored.record, stored.stats)) {
-            ENGINE_LOG_ERROR("table %u: round %d could not be stored", roomNumber(), round->roundIndex);
-        }
+        recordRound(*round);
     } else if (const auto* finished = std::get_if<g::MatchFinished>(&body)) {
-        if (matchId_ && !store_.records().finishMatch(*matchId_, finished->dismissed)) {
-            ENGINE_LOG_ERROR("table %u: the match end could not be stored", roomNumber());
-        }
+        recordMatchEnd(finished->dismissed);
     } else if (std::holds_alternative<g::TableClosed>(body)) {
-        store_.rooms().setState(setup_.room.roomId, store::RoomState::Closed);
-        for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
-            unseat(chair);
-        }
+        // Nothing a client is told waits for this one.
+        store_.writer().submit([roomId = setup_.room.roomId](store::WriterStores& stores) {
+            stores.rooms.setState(roomId, store::RoomState::Closed);
+        });
+        // After the close message has gone to the seats.
+        queueStep([this] {
+            for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
+                unseat(chair);
+            }
+        });
     }
 }
 
 void TableHost::shutDown(const std::string& text) {
     table_.close(text);
     pump();
+    // The server is stopping: the loop waits for the writes here, so that all that was held for
+    // them goes out before the connections close.
+    store_.writer().flush();
+    writesCommitted_ = writesGated_;
+    releaseOutgoing();
+    reportClosedOnceFlushed();
 }
 
 }  // namespace server::net

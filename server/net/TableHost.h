@@ -2,11 +2,15 @@
 // One private table on a game server: the game state machine, its robots, the clients seated at
 // it and the store records of its match. It turns the clients' commands into table actions,
 // the table's events into records for the seats, and keeps the table's time-outs on the loop.
+// The match's records are written by the store's writer thread, in order; what the seats are sent
+// after a write that must last (the match charged and begun, a round, the match end) waits until
+// that write is committed, so that no client is told of a round that a crash could still lose.
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,11 +76,31 @@ private:
         Peer* peer = nullptr;  // none while the client is away
     };
 
+    // A packet for some chairs, or a step of the host's own, in the order the seats see them.
+    struct Outgoing {
+        uint64_t afterWrite = 0;  // the gated write this must follow
+        game::ChairMask chairs = 0;
+        std::optional<WirePacket> packet;
+        std::function<void()> step;
+    };
+    struct MatchStart;
+
     void act(const char* what, uint16_t chair, const game::ActionResult& result);
     void pump();
     void deliver(const game::Event& event);
     void hostEvent(const game::EventBody& body);
     void onMatchBegun();
+    void afterMatchBegun(const MatchStart& start);
+    void recordRound(const game::RoundFinished& round);
+    void recordMatchEnd(bool dismissed);
+    // Queues a store write that everything sent from now on waits for.
+    void writeBeforeNextSend(std::function<void(store::WriterStores&)> job);
+    void written(uint64_t gate, bool committed);
+    void queueOutgoing(Outgoing entry);
+    void queueStep(std::function<void()> step);
+    void releaseOutgoing();
+    void reportClosedOnceFlushed();
+    void deliverNow(game::ChairMask chairs, const WirePacket& packet);
     void sendTo(uint16_t chair, const WirePacket& packet);
     void broadcast(const WirePacket& packet, std::optional<uint16_t> except = std::nullopt);
     void broadcastStatus(uint16_t chair);
@@ -102,7 +126,14 @@ private:
     asio::steady_timer tableTimer_;
     asio::steady_timer robotTimer_;
     std::optional<int64_t> robotFillAt_;
-    std::optional<int64_t> matchId_;
+    // The match's record id, set and read by writer jobs only (and by steps after their write).
+    std::shared_ptr<std::optional<int64_t>> matchId_ = std::make_shared<std::optional<int64_t>>();
+    std::deque<Outgoing> outgoing_;
+    uint64_t writesGated_ = 0;     // gated writes queued so far
+    uint64_t writesCommitted_ = 0;  // of those, the last one known committed
+    bool batching_ = false;   // delivering one batch of events: its sends wait for its writes
+    bool releasing_ = false;
+    bool stepping_ = false;   // a step runs at its place in the order: it sends at once
     bool pumping_ = false;
     bool dropRoundEvents_ = false;
     bool closedReported_ = false;

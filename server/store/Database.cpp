@@ -122,12 +122,20 @@ int64_t Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
-Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex()) {
-    active_ = db_.exec("BEGIN IMMEDIATE");
+bool Database::inTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
+Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex()), nested_(db.inTransaction()) {
+    active_ = db_.exec(nested_ ? "SAVEPOINT tx" : "BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction() {
-    if (active_) {
+    if (!active_) {
+        return;
+    }
+    if (nested_) {
+        db_.exec("ROLLBACK TO tx");
+        db_.exec("RELEASE tx");
+    } else {
         db_.exec("ROLLBACK");
     }
 }
@@ -136,7 +144,7 @@ bool Transaction::commit() {
     if (!active_) {
         return false;
     }
-    if (!db_.exec("COMMIT")) {
+    if (!db_.exec(nested_ ? "RELEASE tx" : "COMMIT")) {
         return false;
     }
     active_ = false;

@@ -58,6 +58,8 @@ public:
     bool exec(const char* sql);
     int64_t lastInsertId() const;
     int changes() const;
+    // Inside an explicit transaction (BEGIN ... not yet committed or rolled back).
+    bool inTransaction() const;
 
     sqlite3* handle() const { return db_; }
     std::recursive_mutex& mutex() { return mutex_; }
@@ -68,6 +70,8 @@ private:
 };
 
 // Holds the connection's lock and an open transaction; rolls back unless commit() succeeded.
+// Inside a transaction already open on the connection (the writer's batch) it is a savepoint:
+// its work is kept or undone on its own, and lasts once the outer transaction commits.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -81,6 +85,7 @@ public:
 private:
     Database& db_;
     std::lock_guard<std::recursive_mutex> lock_;
+    bool nested_ = false;
     bool active_ = false;
 };
 

@@ -118,12 +118,15 @@ int userVersion(Database& db) {
 
 }  // namespace
 
+bool prepareConnection(Database& db) {
+    // FULL sync makes every committed round survive a crash or power loss, not only a clean exit.
+    return db.exec("PRAGMA synchronous=FULL") && db.exec("PRAGMA foreign_keys=ON");
+}
+
 bool prepareSchema(Database& db) {
     std::lock_guard<std::recursive_mutex> lock(db.mutex());
-    // WAL keeps readers (the web service) from blocking the game loop; FULL sync makes every
-    // committed round survive a crash or power loss, not only a clean exit.
-    if (!db.exec("PRAGMA journal_mode=WAL") || !db.exec("PRAGMA synchronous=FULL") ||
-        !db.exec("PRAGMA foreign_keys=ON")) {
+    // WAL keeps readers (the web service, the game loop) from blocking on the writer's commits.
+    if (!db.exec("PRAGMA journal_mode=WAL") || !prepareConnection(db)) {
         return false;
     }
     int version = userVersion(db);

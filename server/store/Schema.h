@@ -10,4 +10,8 @@ constexpr int kSchemaVersion = 1;
 // newer schema than this build knows, or on any SQL error.
 bool prepareSchema(Database& db);
 
+// The settings every connection to the file needs on its own (they are not kept in the file):
+// full sync and foreign keys.
+bool prepareConnection(Database& db);
+
 }  // namespace server::store

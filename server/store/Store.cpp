@@ -26,10 +26,24 @@ std::unique_ptr<StoreContext> makeContext(StoreOptions& options) {
     return ctx;
 }
 
+// The writer's picks come from a source of their own, seeded apart from the store's.
+uint64_t writerSeed(uint64_t seed) {
+    if (seed == 0) {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    }
+    return seed * 0x9E3779B97F4A7C15ull + 1;
+}
+
 }  // namespace
 
 Store::Store(StoreOptions options)
-    : ctx_(makeContext(options)), accounts_(*ctx_), rooms_(*ctx_), records_(*ctx_), service_(*ctx_) {}
+    : ctx_(makeContext(options)),
+      accounts_(*ctx_),
+      rooms_(*ctx_),
+      records_(*ctx_),
+      service_(*ctx_),
+      writer_(ctx_->now, writerSeed(options.seed), options.initialRoomCards) {}
 
 Store::~Store() { close(); }
 
@@ -39,7 +53,7 @@ bool Store::open(const std::filesystem::path& file) {
     if (!ctx_->db.open(file.string())) {
         return false;
     }
-    if (!prepareSchema(ctx_->db)) {
+    if (!prepareSchema(ctx_->db) || !writer_.open(file)) {
         ctx_->db.close();
         return false;
     }
@@ -48,6 +62,9 @@ bool Store::open(const std::filesystem::path& file) {
 
 bool Store::isOpen() const { return ctx_->db.isOpen(); }
 
-void Store::close() { ctx_->db.close(); }
+void Store::close() {
+    writer_.close();  // what is queued is written first
+    ctx_->db.close();
+}
 
 }  // namespace server::store

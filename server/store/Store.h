@@ -1,6 +1,7 @@
 #pragma once
 // The local server stack's SQLite store: one database file in the data folder, opened once per
-// process and shared by the login server, the game servers and the web service.
+// process and shared by the login server, the game servers and the web service. Writes that must
+// not hold up the event loop go through writer(), on a connection and thread of their own.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "server/store/RecordStore.h"
 #include "server/store/RoomStore.h"
 #include "server/store/ServiceStore.h"
+#include "server/store/StoreWriter.h"
 
 namespace server::store {
 
@@ -42,6 +44,7 @@ public:
     RoomStore& rooms() { return rooms_; }
     RecordStore& records() { return records_; }
     ServiceStore& service() { return service_; }
+    StoreWriter& writer() { return writer_; }
 
 private:
     std::unique_ptr<StoreContext> ctx_;
@@ -49,6 +52,7 @@ private:
     RoomStore rooms_;
     RecordStore records_;
     ServiceStore service_;
+    StoreWriter writer_;
 };
 
 }  // namespace server::store
