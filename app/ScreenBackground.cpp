@@ -1,6 +1,7 @@
 #include "app/ScreenBackground.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace screens {
@@ -17,6 +18,15 @@ engine::Sprite* addFullScreenPicture(engine::Node* parent, const std::string& pi
     }
     parent->addChild(sprite, zOrder);
     return sprite;
+}
+
+engine::Scene* sceneWith(const std::string& name, engine::Node* layer) {
+    auto* scene = engine::Scene::create();
+    scene->setName(name);
+    if (layer != nullptr) {
+        scene->addChild(layer);
+    }
+    return scene;
 }
 
 }  // namespace screens

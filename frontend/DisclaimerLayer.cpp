@@ -1,12 +1,12 @@
 #include "frontend/DisclaimerLayer.h"
 
+#include "app/ButtonFeedback.h"
+#include "app/TouchSwallow.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/PromptBox.h"
-#include "app/TouchSwallow.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "frontend/LoadingAnimationLayer.h"
 
 #include "app/AppData.h"
+#include "app/TouchSwallow.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionSequence.h"
 #include "engine/input/EventCustom.h"
 #include "engine/input/EventDispatcher.h"
-#include "app/TouchSwallow.h"
 #include "engine/input/EventListenerCustom.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -2,12 +2,12 @@
 
 #include "app/AppData.h"
 #include "app/AudioEngineManager.h"
+#include "app/ButtonFeedback.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/SystemSelectPromptLayer.h"
 #include "frontend/TAVU_LobbyLayer.h"
 

@@ -1,9 +1,10 @@
 #include "frontend/LogoLayer.h"
 
+#include "app/ScreenBackground.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
-#include "app/ScreenBackground.h"
 #include "frontend/TAVU_EntryLayer.h"
 #include "gametable/GameControl.h"
 
@@ -14,17 +15,18 @@ constexpr const char* kPicture = "tavu_android_load_bg.jpg";
 }  // namespace
 
 engine::Scene* LogoLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("LogoScene");
     auto* layer = new LogoLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        scene->addChild(layer);
-    } else {
+    if (!layer->init()) {
         delete layer;
+        layer = nullptr;
+    } else {
+        layer->autorelease();
     }
-    return scene;
+    return screens::sceneWith("LogoScene", layer);
 }
+
+// The splash picture is shown once; it need not stay decoded for the rest of the run.
+LogoLayer::~LogoLayer() { engine::TextureCache::getInstance()->removeTextureForKey(kPicture); }
 
 bool LogoLayer::init() {
     if (!Layer::init()) {

@@ -16,5 +16,6 @@ public:
 
 private:
     LogoLayer() = default;
+    ~LogoLayer() override;
     void onFirstFrame();
 };

@@ -1,11 +1,13 @@
 #include "frontend/PromptBox.h"
 
+#include "app/ButtonFeedback.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "app/ButtonFeedback.h"
+#include "frontend/PanelPicture.h"
 
 namespace frontend {
 
@@ -19,6 +21,7 @@ const engine::Color4B kTextColour(74, 65, 68, 255);
 constexpr float kTitleBelowTop = 15;
 constexpr float kTextNarrower = 100;
 constexpr float kTextLower = 160;
+const engine::Size kPanelSize(760, 500);
 
 }  // namespace
 
@@ -35,9 +38,8 @@ bool PromptBox::initWithMessage(const std::string& message) {
     addChild(panel, 0);
     setPanel(panel);
 
-    auto* background = engine::Sprite::createWithSpriteFrameName(kPanelPicture);
-    panel->addChild(background, -1);
-    const engine::Size box = background->getContentSize();
+    const engine::Size box = kPanelSize;
+    panel->addChild(createPanelPicture(kPanelPicture, box), -1);
 
     auto* title = engine::Sprite::createWithSpriteFrameName(kTitlePicture);
     title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));

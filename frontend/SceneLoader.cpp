@@ -1,5 +1,6 @@
 #include "frontend/SceneLoader.h"
 
+#include "app/ScreenBackground.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionSequence.h"
@@ -10,7 +11,6 @@
 #include "engine/scene/TransitionScene.h"
 #include "frontend/LoadingAnimation.h"
 #include "frontend/RoomConnection.h"
-#include "app/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
 #include "frontend/TAVU_LobbyLayer.h"
 #include "gametable/GameControl.h"

@@ -1,10 +1,10 @@
 #include "frontend/SystemPromptLayer.h"
 
+#include "app/ButtonFeedback.h"
 #include "app/GameNotifytionCenter.h"
 #include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/SceneLoader.h"
 #include "net/protocol/StoredAccount.h"

@@ -1,10 +1,10 @@
 #include "frontend/SystemSelectPromptLayer.h"
 
+#include "app/ButtonFeedback.h"
 #include "app/GameNotifytionCenter.h"
 #include "app/Prompts.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "app/ButtonFeedback.h"
 
 namespace {
 

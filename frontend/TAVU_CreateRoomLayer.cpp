@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "app/ButtonFeedback.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "gametable/GameControl.h"
 

@@ -3,7 +3,9 @@
 #include "app/AndroidSysFun.h"
 #include "app/AppData.h"
 #include "app/AudioEngineManager.h"
+#include "app/ButtonFeedback.h"
 #include "app/GameCfg.h"
+#include "app/ScreenBackground.h"
 #include "engine/actions/ActionDelay.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionSequence.h"
@@ -18,11 +20,9 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/DisclaimerLayer.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/SceneLoader.h"
-#include "app/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
 #include "frontend/TextAnnouncementLayer.h"
 #include "frontend/UserAgreementLayer.h"
@@ -76,12 +76,7 @@ void forgetStoredPassword() {
 
 }  // namespace
 
-engine::Scene* TAVU_EntryLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("EntryScene");
-    scene->addChild(create());
-    return scene;
-}
+engine::Scene* TAVU_EntryLayer::createScene() { return screens::sceneWith("EntryScene", create()); }
 
 TAVU_EntryLayer* TAVU_EntryLayer::create() {
     auto* layer = new TAVU_EntryLayer();

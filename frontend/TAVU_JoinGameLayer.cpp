@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/ButtonFeedback.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "gametable/GameControl.h"
 

@@ -4,6 +4,8 @@
 
 #include "app/AppData.h"
 #include "app/AudioEngineManager.h"
+#include "app/ButtonFeedback.h"
+#include "app/ScreenBackground.h"
 #include "app/Utf8Text.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/input/EventDispatcher.h"
@@ -20,11 +22,9 @@
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/LobbyDialogs.h"
 #include "frontend/LobbySetLayer.h"
-#include "app/ScreenBackground.h"
 #include "frontend/TAVU_CreateRoomLayer.h"
 #include "frontend/TAVU_JoinGameLayer.h"
 #include "gametable/GameControl.h"
@@ -78,12 +78,7 @@ engine::Node* createDialog(const std::string& nodeName) {
 
 }  // namespace
 
-engine::Scene* TAVU_LobbyLayer::createScene() {
-    auto* scene = engine::Scene::create();
-    scene->setName("LobbyScene");
-    scene->addChild(create());
-    return scene;
-}
+engine::Scene* TAVU_LobbyLayer::createScene() { return screens::sceneWith("LobbyScene", create()); }
 
 TAVU_LobbyLayer* TAVU_LobbyLayer::create() {
     auto* layer = new TAVU_LobbyLayer();

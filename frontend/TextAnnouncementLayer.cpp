@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr const char* kPanelPicture = "QELA_Common/qela_Tips_bg3.png";
-constexpr const char* kTitlePicture = "QELA_Common/qela_tips_title_notice.png";
-constexpr const char* kButtonPicture = "QELA_Common/qela_com_btn_sure.png";
 constexpr const char* kIndent = "       ";
 constexpr float kTextNarrower = 135;
 constexpr float kTextLower = 260;
@@ -40,7 +37,7 @@ TextAnnouncementLayer* TextAnnouncementLayer::create(const std::string& text) {
 }
 
 bool TextAnnouncementLayer::init(const std::string& text) {
-    if (!initBox(kPanelPicture, kTitlePicture, kButtonPicture, frontend::kCloseButtonName)) {
+    if (!initBox()) {
         return false;
     }
     setName(kName);

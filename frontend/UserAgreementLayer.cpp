@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/ButtonFeedback.h"
 #include "app/DataTable.h"
 #include "app/TableRows.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -14,9 +16,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
-#include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/NoticeBox.h"
+#include "frontend/PanelPicture.h"
 #include "frontend/PromptBox.h"
 
 namespace {
@@ -25,6 +27,7 @@ constexpr const char* kPanelPicture = "QELA_Common/qela_Tips_bg4.png";
 constexpr const char* kTitlePicture = "QELA_Common/qela_tips_title_userAgree.png";
 constexpr const char* kConfirmPicture = "QELA_Common/qela_com_btn_queren.png";
 constexpr float kTitleBelowTop = 15;
+const engine::Size kPanelSize(900, 600);
 constexpr float kButtonAboveBottom = 65;
 constexpr float kListNarrower = 140;
 constexpr float kListLower = 201;
@@ -90,10 +93,10 @@ bool UserAgreementLayer::init() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(frontend::kPromptSheet);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
-    auto* panel = engine::Sprite::createWithSpriteFrameName(kPanelPicture);
+    panelSize_ = kPanelSize;
+    auto* panel = frontend::createPanelPicture(kPanelPicture, panelSize_);
     panel->setPosition(centre);
     addChild(panel, -1);
-    panelSize_ = panel->getContentSize();
     auto* title = engine::Sprite::createWithSpriteFrameName(kTitlePicture);
     title->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     title->setPosition(engine::Vec2(panelSize_.width / 2, panelSize_.height - kTitleBelowTop));

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr const char* kPanelPicture = "QELA_Common/qela_Tips_bg3.png";
-constexpr const char* kTitlePicture = "QELA_Common/qela_tips_title_notice.png";
-constexpr const char* kButtonPicture = "QELA_Common/qela_com_btn_sure.png";
 const engine::Vec2 kPageOrigin(58, 145);
 constexpr float kPageNarrower = 106;
 constexpr float kPageLower = 255;
@@ -25,7 +22,7 @@ WebAnnouncementLayer* WebAnnouncementLayer::create(const std::string& url) {
 }
 
 bool WebAnnouncementLayer::init(const std::string& url) {
-    if (!initBox(kPanelPicture, kTitlePicture, kButtonPicture, frontend::kCloseButtonName)) {
+    if (!initBox()) {
         return false;
     }
     setName(kName);

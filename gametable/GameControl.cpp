@@ -42,9 +42,9 @@ constexpr const char* kLoadingArmatures[] = {"WeChat_Lroding/WeChat_Lroding.Expo
 
 engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
 
-// The link text as a room number: its leading decimal digits; 0 when there are none or the
-// number does not fit.
-uint32_t roomOfLink(const std::string& text) {
+}  // namespace
+
+uint32_t GameControl::roomOfLink(const std::string& text) {
     if (text.empty() || text[0] < '0' || text[0] > '9') {
         return 0;
     }
@@ -55,6 +55,8 @@ uint32_t roomOfLink(const std::string& text) {
     }
     return static_cast<uint32_t>(value);
 }
+
+namespace {
 
 void fillOnce(ShareTexts& set, const std::string& title, const std::string& detail, const std::string& image,
               const std::string& link) {
@@ -73,12 +75,14 @@ void GameControl::Ini() {
     }
     ReceiverRegistry::instance().setRoomRequestReceiver(this);
     ReceiverRegistry::instance().setSession(this);
+    setShareSession(this);
 }
 
 GameControl::~GameControl() {
     removeEventListener();
     ReceiverRegistry::instance().clearRoomRequestReceiver(this);
     ReceiverRegistry::instance().clearSession(this);
+    if (getShareSession() == this) setShareSession(nullptr);
     if (AppData::GetInstance()->getGameControlHooks() == this) {
         AppData::GetInstance()->setGameControlHooks(nullptr);
     }

@@ -9,6 +9,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -19,7 +20,6 @@
 #include "gametable/HupaiPromptLayer.h"
 #include "gametable/OperateNofifyControl.h"
 #include "gametable/PlayerIPTipsLayer.h"
-#include "gametable/RoundSummaryLayer.h"
 #include "gametable/SparrowCardLayer.h"
 #include "gametable/TableDumpFields.h"
 #include "gametable/TableSession.h"
@@ -63,14 +63,16 @@ NetworkProcessCenter::RoundResultFactory& roundResultFactory() {
     return factory;
 }
 
+NetworkProcessCenter::MatchResultFactory& matchResultFactory() {
+    static NetworkProcessCenter::MatchResultFactory factory;
+    return factory;
+}
+
 }  // namespace
 
-// The one hand-over to the round result: the installed screen, or the table's plain summary.
-engine::Node* NetworkProcessCenter::showRoundResult(const GameEndInfo& end, bool matchOver) {
-    if (roundResultFactory()) {
-        if (engine::Node* result = roundResultFactory()(end)) return result;
-    }
-    return RoundSummaryLayer::create(end, matchOver);
+// The one hand-over to the round result, the results screens' (nothing while none is installed).
+engine::Node* NetworkProcessCenter::showRoundResult(const GameEndInfo& end) {
+    return roundResultFactory() ? roundResultFactory()(end) : nullptr;
 }
 
 namespace {
@@ -87,6 +89,15 @@ std::string deskBackground(int deskType) {
 
 void NetworkProcessCenter::setRoundResultFactory(RoundResultFactory factory) {
     roundResultFactory() = std::move(factory);
+}
+
+void NetworkProcessCenter::setMatchResultFactory(MatchResultFactory factory) {
+    matchResultFactory() = std::move(factory);
+}
+
+void NetworkProcessCenter::showGameAllEndLayer() {
+    if (!matchResultFactory() || getChildByName(kMatchResultName)) return;
+    if (engine::Node* result = matchResultFactory()()) addChild(result, kMatchResultZOrder, kMatchResultName);
 }
 
 engine::Scene* NetworkProcessCenter::createScene(TableControl* table) {
@@ -183,6 +194,9 @@ bool NetworkProcessCenter::initWithTable(TableControl* table) {
 
 void NetworkProcessCenter::onEnter() {
     Layer::onEnter();
+    // The pictures of the screens before the table (entry and lobby backgrounds) are decoded
+    // again if they are shown again; at the table they would only take memory.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
     PlaySoundById(kTableMusic, AudioEngineManager::kNoChair, true, 0);
     if (!sendCardFinishListener_) {
         sendCardFinishListener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
@@ -265,7 +279,16 @@ void NetworkProcessCenter::rebuildSeatPanels() {
 
 void NetworkProcessCenter::captureUserList() {
     if (!userList_.empty()) return;
-    for (GlobalUserData* user : seatedUsers()) userList_.push_back({user->dwUserID, user->dwGameID, user->szNickName});
+    for (GlobalUserData* user : seatedUsers()) {
+        userList_.push_back({user->dwUserID, user->dwGameID, user->szNickName, user->wChairID});
+    }
+}
+
+const NetworkProcessCenter::SeatedUser* NetworkProcessCenter::getSeatedUser(uint16_t chair) const {
+    for (const SeatedUser& user : userList_) {
+        if (user.chairID == chair) return &user;
+    }
+    return nullptr;
 }
 
 void NetworkProcessCenter::refreshUserScore() {

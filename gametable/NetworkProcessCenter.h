@@ -57,10 +57,17 @@ public:
     static constexpr const char* kRoundResultName = "GameOneEndLayer";
     static constexpr int kRoundResultZOrder = 100;
 
-    // What the round result shows at the end of a round: the results screens install theirs; the
-    // table's own is a plain summary. It gets the end message (not retained) and returns a node.
+    // The round result at the end of a round, installed by the results screens: it gets the end
+    // message (not retained) and returns a node.
     using RoundResultFactory = std::function<engine::Node*(const class GameEndInfo& end)>;
     static void setRoundResultFactory(RoundResultFactory factory);
+    // The match result after the last round (or a dismissal), opened from the round result; none
+    // until the results screens install theirs.
+    static constexpr const char* kMatchResultName = "GameAllEndLayer";
+    static constexpr int kMatchResultZOrder = 20;
+    using MatchResultFactory = std::function<engine::Node*()>;
+    static void setMatchResultFactory(MatchResultFactory factory);
+    void showGameAllEndLayer();
 
     // The table scene: an engine scene holding one NetworkProcessCenter layer.
     static engine::Scene* createScene(TableControl* table);
@@ -143,7 +150,7 @@ public:
     void ShowAnimation(int viewSeat, const std::string& movement);
     // The ting discard was made: the hand stays locked, the cancel button goes.
     void onTingDiscardMade();
-    // The pass button was pressed on the player's own turn.
+    // The pass button was pressed: a hand locked by ting still discards its drawn tile.
     void onOwnOfferPassed() { afterOwnOfferPassed(); }
     // The offer that was pending when ting was chosen, offered again if the ting is cancelled.
     void setTingBackup(uint8_t mask, uint8_t card) {
@@ -168,6 +175,8 @@ public:
     void setIsNeedAutoOutCard(bool need) { isNeedAutoOutCard_ = need; }
     int getCardLast() const { return cardLast_; }
     uint16_t getBankerUser() const { return bankerUser_; }
+    // The latest table information (room, rounds, rule, match statistics), or null.
+    const TAVU_GameTableUserInfo* getTableInfo() const { return tableInfo_; }
     uint8_t getMagicCard() const { return magicCard_; }
     bool getIsRoundInProgress() const { return roundInProgress_; }
     bool getIsMatchStarted() const { return matchStarted_; }
@@ -211,7 +220,7 @@ private:
     void TrusteeshipOutCard();
     void ShowGameEnd();
     void logRoundEnd(const GameEndInfo& end) const;
-    static engine::Node* showRoundResult(const GameEndInfo& end, bool matchOver);
+    static engine::Node* showRoundResult(const GameEndInfo& end);
     void showBankerMark(uint16_t banker);
     void playTileVoice(uint16_t chair, uint8_t card);
     int genderOf(uint16_t chair) const;
@@ -269,13 +278,20 @@ private:
     };
     std::vector<Deferred> deferred_;
 
+public:
+    // A player who sat at the table this match.
     struct SeatedUser {
         uint32_t userID = 0;
         uint32_t gameID = 0;
         std::string nickName;
+        uint16_t chairID = kNoChair;
     };
+
+private:
     std::vector<SeatedUser> userList_;
 
 public:
     const std::vector<SeatedUser>& getUserList() const { return userList_; }
+    // The record of the player who sat on the chair this match, or null.
+    const SeatedUser* getSeatedUser(uint16_t chair) const;
 };

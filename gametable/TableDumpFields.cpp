@@ -11,32 +11,32 @@
 #include "gametable/TimerBackLayer.h"
 #include "rules/TileCodes.h"
 
-namespace {
-
-std::string hexTile(uint8_t card) {
+std::string dumpTileText(uint8_t card) {
     char text[4];
     std::snprintf(text, sizeof text, "%02x", static_cast<unsigned>(card));
     return text;
 }
+
+namespace {
 
 void addSeat(const SparrowCardControl& seat, NodeDumpFields& fields) {
     fields.add("viewSeat", seat.getUserType());
     fields.add("handCount", seat.getHandCardCount());
     if (seat.isLocalSeat()) {
         std::vector<std::string> hand;
-        for (uint8_t card : seat.handCardValues()) hand.push_back(hexTile(card));
+        for (uint8_t card : seat.handCardValues()) hand.push_back(dumpTileText(card));
         fields.add("hand", hand);
     }
     std::vector<std::string> melds;
     for (const SparrowCardControl::Meld& meld : seat.getMelds()) {
         std::string text = meld.kind == rules::ACT_PENG ? "peng " : "kong ";
-        text += hexTile(meld.card);
+        text += dumpTileText(meld.card);
         if (meld.kind == rules::ACT_GANG && meld.concealed) text += " concealed";
         melds.push_back(text);
     }
     fields.add("melds", melds);
     std::vector<std::string> river;
-    for (const OutCardSprite* tile : seat.getOutCards()) river.push_back(hexTile(tile->getCardNumber()));
+    for (const OutCardSprite* tile : seat.getOutCards()) river.push_back(dumpTileText(tile->getCardNumber()));
     fields.add("discards", river);
     if (seat.getIsListen()) fields.add("ting", true);
 }
@@ -48,8 +48,8 @@ void addTable(const NetworkProcessCenter& center, NodeDumpFields& fields) {
     fields.add("mayDiscard", center.getIsOutCard());
     fields.add("banker", static_cast<int>(center.getBankerUser()));
     fields.add("localChair", static_cast<int>(center.getLocalChair()));
-    if (center.getMagicCard() != 0) fields.add("magic", hexTile(center.getMagicCard()));
-    if (const ActionSpriteCard* shown = center.getShownDiscard()) fields.add("shownDiscard", hexTile(shown->getCardNumber()));
+    if (center.getMagicCard() != 0) fields.add("magic", dumpTileText(center.getMagicCard()));
+    if (const ActionSpriteCard* shown = center.getShownDiscard()) fields.add("shownDiscard", dumpTileText(shown->getCardNumber()));
     fields.add("roundInProgress", center.getIsRoundInProgress());
 }
 

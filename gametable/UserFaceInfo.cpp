@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kFaceCell = 64;
-constexpr int kFaceColumns = 8;
 constexpr int kFaceNumbers = 90;
 constexpr float kNameFontSize = 18;
 constexpr float kScoreFontSize = 18;
@@ -59,6 +58,14 @@ std::string UserFaceInfo::headPictureFile(uint32_t userId) {
 }
 
 std::string UserFaceInfo::headPictureKey(uint32_t userId) { return std::to_string(userId) + "-96.png"; }
+
+engine::Sprite* UserFaceInfo::cachedHeadSprite(uint32_t userId) {
+    std::string file = headPictureFile(userId);
+    if (!engine::FileUtils::getInstance()->isFileExist(file) || !engine::loadsAsImage(file)) return nullptr;
+    // The file may have been downloaded again since it was last shown.
+    engine::TextureCache::getInstance()->removeTextureForKey(file);
+    return engine::Sprite::create(file);
+}
 
 int UserFaceInfo::faceCellColumn(int faceId) {
     int number = faceId > kFaceNumbers - 1 ? faceId % kFaceNumbers : faceId;

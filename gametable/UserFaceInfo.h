@@ -49,6 +49,8 @@ public:
     // The head picture file of a WeChat user, and the registry key it is known by.
     static std::string headPictureFile(uint32_t userId);
     static std::string headPictureKey(uint32_t userId);
+    // A sprite of the user's head picture file, or null when the file is missing or does not decode.
+    static engine::Sprite* cachedHeadSprite(uint32_t userId);
     // The 64 x 64 cell of the face atlas for a face number.
     static int faceCellColumn(int faceId);
     static int faceCellRow(int faceId);

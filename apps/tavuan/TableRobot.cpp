@@ -76,7 +76,7 @@ void TableRobot::tapHandTile(uint8_t card, int times) {
 }
 
 void TableRobot::decide() {
-    for (const char* name : {"continueButton", "BtnSure"}) {
+    for (const char* name : {"BtnContinue", "BtnTotalScore", "BtnBack", "BtnSure"}) {
         if (settledNode(name)) {
             tapNode(name);
             return;

@@ -2,7 +2,8 @@
 // The runner's robot player (--robot): while a table scene is shown it plays the runner's own
 // seat through the same taps a person makes. It always wins, kongs and pengs when offered,
 // declares ting when offered, discards what RobotDiscard picks, confirms the pao choice and goes
-// on from the round summary. One tap at a time, after a short pause so that what moves settles.
+// on from the round and match results (to the next round, the totals, back to the lobby). One tap
+// at a time, after a short pause so that what moves settles.
 #include <cstdint>
 #include <deque>
 #include <functional>

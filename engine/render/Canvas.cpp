@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/ShadedImageCache.h"
 
@@ -20,6 +25,37 @@ inline uint32_t over(uint32_t dst, uint32_t src) {
     rb = ((rb + 0x00800080u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     ag = (ag + 0x00800080u + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
     return src + rb + ag;
+}
+
+// `over` for n pixels: out[k] = over(out[k], in[k]). With SSE2, four pixels at a time in 16-bit
+// lanes with the same rounding, so the result is the same to the bit; four pixels with nothing
+// to draw are skipped.
+inline void overSpan(uint32_t* out, const uint32_t* in, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    for (; k + 4 <= n; k += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) continue;
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+        __m128i alpha = _mm_srli_epi32(src, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // each pixel's alpha in both halves
+        __m128i inverse = _mm_sub_epi16(full, alpha);
+        __m128i inverseLow = _mm_unpacklo_epi32(inverse, inverse);
+        __m128i inverseHigh = _mm_unpackhi_epi32(inverse, inverse);
+        __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inverseLow);
+        __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inverseHigh);
+        low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, half), _mm_srli_epi16(low, 8)), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, half), _mm_srli_epi16(high, 8)), 8);
+        __m128i blended = _mm_add_epi8(src, _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), blended);
+    }
+#endif
+    for (; k < n; ++k) {
+        if (in[k]) out[k] = over(out[k], in[k]);
+    }
 }
 
 // All four channels times factor / 255.
@@ -256,8 +292,12 @@ void shadeImageSpan(const ImageSpan& span, const Shade& shade, bool copyRuns, ui
             const uint32_t* from = in + iu;
             uint32_t* to = out + xs;
             auto blend = [&](int from0, int to0) {
-                for (int k = from0; k < to0; ++k) {
-                    if (from[k]) to[k] = over(to[k], shade(from[k]));
+                if constexpr (std::is_same_v<Shade, PlainShade>) {
+                    overSpan(to + from0, from + from0, to0 - from0);
+                } else {
+                    for (int k = from0; k < to0; ++k) {
+                        if (from[k]) to[k] = over(to[k], shade(from[k]));
+                    }
                 }
             };
             if (copyRuns && span.runs && n > 0) {

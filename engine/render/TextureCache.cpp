@@ -29,16 +29,19 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         keyOfName_[name] = key;
         return found->second.get();
     }
+    // Only the header is read now: the pixels are decoded when the picture is first drawn.
     auto bytes = FileUtils::getInstance()->getDataFromFile(key);
-    std::optional<Bitmap> bitmap;
-    if (!bytes.empty()) bitmap = decodeImage(bytes.data(), bytes.size());
-    if (!bitmap) {
+    ImageHeader header;
+    if (!bytes.empty()) header = readImageHeader(bytes.data(), bytes.size());
+    bool usable = header.format != ImageFormat::Unknown && header.width > 0 && header.height > 0 &&
+                  header.width <= kMaxImageSide && header.height <= kMaxImageSide;
+    if (!usable) {
         if (reportedFailures_.insert(name).second) {
             ENGINE_LOG_WARN("image %s %s", name.c_str(), bytes.empty() ? "not found" : "does not decode");
         }
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithBitmap(std::move(*bitmap), key);
+    Texture2D* texture = Texture2D::createForFile(key, header.width, header.height);
     textures_[key] = texture;
     keyOfName_[name] = key;
     return texture;

@@ -105,9 +105,9 @@ size_t HttpRequestParser::feed(const char* data, size_t size) {
         const size_t left = size - used;
         switch (state_) {
             case State::Head: used += feedHead(at, left); break;
-            case State::Body: used += feedBody(at, left); break;
+            case State::Body: used += feedBody(at, left, State::Done); break;
             case State::ChunkSize: used += feedChunkLine(at, left); break;
-            case State::ChunkData: used += feedChunkData(at, left); break;
+            case State::ChunkData: used += feedBody(at, left, State::ChunkDataEnd); break;
             case State::ChunkDataEnd: used += feedChunkLine(at, left); break;
             case State::Trailers: used += feedTrailers(at, left); break;
             case State::Done:
@@ -331,12 +331,12 @@ bool HttpRequestParser::chooseBodyFraming() {
     return true;
 }
 
-size_t HttpRequestParser::feedBody(const char* data, size_t size) {
+size_t HttpRequestParser::feedBody(const char* data, size_t size, State afterwards) {
     const size_t take = std::min(size, remaining_);
     request_.body.append(data, take);
     remaining_ -= take;
     if (remaining_ == 0) {
-        state_ = State::Done;
+        state_ = afterwards;
     }
     return take;
 }
@@ -402,16 +402,6 @@ size_t HttpRequestParser::feedChunkLine(const char* data, size_t size) {
     remaining_ = chunk;
     state_ = State::ChunkData;
     return used;
-}
-
-size_t HttpRequestParser::feedChunkData(const char* data, size_t size) {
-    const size_t take = std::min(size, remaining_);
-    request_.body.append(data, take);
-    remaining_ -= take;
-    if (remaining_ == 0) {
-        state_ = State::ChunkDataEnd;
-    }
-    return take;
 }
 
 size_t HttpRequestParser::feedTrailers(const char* data, size_t size) {

@@ -46,9 +46,9 @@ private:
     enum class State { Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailers, Done, Failed };
 
     size_t feedHead(const char* data, size_t size);
-    size_t feedBody(const char* data, size_t size);
+    // Body bytes of the length or the chunk still due; then the state after them.
+    size_t feedBody(const char* data, size_t size, State afterwards);
     size_t feedChunkLine(const char* data, size_t size);
-    size_t feedChunkData(const char* data, size_t size);
     size_t feedTrailers(const char* data, size_t size);
     bool parseHead();
     bool parseRequestLine(std::string_view line);

@@ -59,6 +59,24 @@ TEST(GameCfg, ShowBuildOnlyForExactlyOne) {
     }
 }
 
+TEST(GameCfg, TheLoginServerPortIsTheUsualOneUnlessAPortIsNamed) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 7601}, {"<LoginServerPort>46651</LoginServerPort>", 46651}, {"<LoginServerPort>65535</LoginServerPort>", 65535},
+        {"<LoginServerPort>0</LoginServerPort>", 7601}, {"<LoginServerPort>65536</LoginServerPort>", 7601},
+        {"<LoginServerPort>12ab</LoginServerPort>", 7601}, {"<LoginServerPort> 80</LoginServerPort>", 7601},
+        {"<LoginServerPort></LoginServerPort>", 7601},
+    };
+    for (const auto& c : cases) {
+        GameCfg cfg;
+        read(cfg, "<c>" + c.first + "</c>");
+        EXPECT_EQ(cfg.getLoginServerPort(), c.second) << c.first;
+    }
+    GameCfg cfg;
+    read(cfg, "<c><LoginServerPort>46651</LoginServerPort></c>");
+    read(cfg, "<c></c>");
+    EXPECT_EQ(cfg.getLoginServerPort(), 7601) << "a new reading starts from the usual port";
+}
+
 TEST(GameCfg, LastRepeatWinsAndMissingKeysStayEmpty) {
     GameCfg cfg;
     read(cfg, "<c><Android_Server>first</Android_Server><Android_Server>second</Android_Server></c>");

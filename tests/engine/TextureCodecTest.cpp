@@ -133,3 +133,32 @@ TEST_F(TextureTest, CacheSharesOneTexturePerFileAndReportsFailuresOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextureTest, AFilesPixelsAreDecodedWhenFirstDrawnAndABodyThatFailsThenDrawsTransparent) {
+    ASSERT_TRUE(engine::saveImage(checker(6, 4), (dir / "later.png").string()));
+    auto* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* texture = cache->addImage("later.png");
+    ASSERT_NE(texture, nullptr);
+    // The size is known from the header; the pixels are not in memory yet.
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(texture->getPixelsHigh(), 4);
+    EXPECT_FALSE(texture->isDecoded());
+    EXPECT_EQ(texture->bitmap().at(1, 0), 0xFFFF8000u);
+    EXPECT_TRUE(texture->isDecoded());
+
+    // A header that is whole in front of a body that is not: known by its size, drawn as nothing.
+    std::string good = testsupport::readFile(dir / "later.png");
+    testsupport::writeFile(dir / "cut.png", good.substr(0, 40));
+    engine::Texture2D* cut = cache->addImage("cut.png");
+    ASSERT_NE(cut, nullptr);
+    testsupport::LogCapture log(engine::LogLevel::Warning);
+    const Bitmap& pixels = cut->bitmap();
+    EXPECT_EQ(pixels.width(), 6);
+    EXPECT_EQ(pixels.height(), 4);
+    EXPECT_EQ(pixels.at(1, 0), 0u);
+    EXPECT_TRUE(log.contains("cut.png"));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppData.h"
+#include "app/GameCfg.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/system/UserDefault.h"
@@ -77,6 +78,18 @@ TEST_F(EntryScreen, TheDisclaimerIsShownOnTheFirstStartOnly) {
     EXPECT_EQ(find("DisclaimerLayer"), nullptr);
 }
 
+TEST_F(EntryScreen, ShowsTheVersionAndTheBuildLabelWhenTheConfigurationAsksForIt) {
+    AppData::GetInstance()->setAppVersion("2.3.4");
+    const std::string config =
+        "<c><ShowBuild>1</ShowBuild><BuildTime>20261224</BuildTime><Android_Server>127.0.0.1</Android_Server>"
+        "<Android_Url>http://127.0.0.1:1/soap</Android_Url><LoginServerPort>1</LoginServerPort></c>";
+    GameCfg::GetInstance()->readCfgFromData("test", config.data(), config.size());
+    showEntry();
+    EXPECT_EQ(textOf(TAVU_EntryLayer::kVersionLabelName), "v2.3.4");
+    EXPECT_EQ(textOf(TAVU_EntryLayer::kBuildLabelName), "build:20261224\nsever:127.0.0.1\nweb:http://127.0.0.1:1/soap");
+    AppData::GetInstance()->setAppVersion("");
+}
+
 TEST_F(EntryScreen, TheWeChatButtonSignsInTheWayTheStoredAccountAllows) {
     struct Case {
         const char* what;
@@ -128,7 +141,7 @@ TEST_F(EntryScreen, TheAuthorisationCodeStartsTheWebSignInUnderOneOverlay) {
     showEntry();
     TAVU_EntryLayer::onWeChatAuthorised("code-1");
     TAVU_EntryLayer::onWeChatAuthorised("code-1");
-    ASSERT_TRUE(web_.asked("SendRequestUserLoginWithWX"));
+    ASSERT_TRUE(asked(web_, "SendRequestUserLoginWithWX"));
     EXPECT_EQ(web_.calls.back().params.back().second, "code-1");
     int overlays = 0;
     for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren()) {
@@ -185,7 +198,7 @@ TEST_F(EntryScreen, ALinkStartWithAStoredAccountGoesStraightToTheLoadingScene) {
 TEST_F(EntryScreen, TheAnnouncementIsShownOnlyWhileTheEntryScreenIsUp) {
     showEntry();
     step(1.0);
-    EXPECT_TRUE(web_.asked("GetLoginAnnouncement"));
+    EXPECT_TRUE(asked(web_, "GetLoginAnnouncement"));
     auto text = ResultDictionary::make();
     text->setInteger("isShow", 1);
     text->setText("Notice", "维护通知|今晚十点");

@@ -64,8 +64,9 @@ void resetSessionController() {
 
 }  // namespace
 
-bool RecordingWebService::asked(const std::string& operation) const {
-    return std::any_of(calls.begin(), calls.end(), [&](const WebServiceCall& c) { return c.operation == operation; });
+bool asked(const platformtest::RecordingWebService& web, const std::string& operation) {
+    return std::any_of(web.calls.begin(), web.calls.end(),
+                       [&](const WebServiceCall& c) { return c.operation == operation; });
 }
 
 void FrontendTest::SetUp() {

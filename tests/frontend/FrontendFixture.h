@@ -10,6 +10,7 @@
 
 #include "app/SessionHooks.h"
 #include "engine/media/audio/NullAudioBackend.h"
+#include "tests/platform/RecordingWebService.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,18 +22,8 @@ class GameServerInfo;
 
 namespace frontendtest {
 
-// Every web-service request the session state issues, recorded instead of sent.
-class RecordingWebService : public WebServiceRequests {
-public:
-    void createCallBacks() override {}
-    bool request(const WebServiceCall& call) override {
-        calls.push_back(call);
-        return true;
-    }
-    bool asked(const std::string& operation) const;
-
-    std::vector<WebServiceCall> calls;
-};
+// Whether the session state issued a web-service request of that AppData operation.
+bool asked(const platformtest::RecordingWebService& web, const std::string& operation);
 
 class FrontendTest : public ::testing::Test {
 protected:
@@ -60,7 +51,7 @@ protected:
     testsupport::TempDir data_;
     testsupport::LogCapture log_{engine::LogLevel::Info};
     engine::NullAudioBackend* audio_ = nullptr;
-    RecordingWebService web_;
+    platformtest::RecordingWebService web_;
 };
 
 }  // namespace frontendtest

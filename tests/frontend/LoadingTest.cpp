@@ -58,7 +58,7 @@ TEST_F(Loading, RetargetingStartsTheCountAgain) {
     step(15);
     overlay->OnStateChangeToRequestConfig();
     EXPECT_EQ(overlay->GetCurLoadingType(), LOADING_REQUEST_CONFIG);
-    EXPECT_TRUE(web_.asked("SendRequestWeChatShareInfo"));
+    EXPECT_TRUE(asked(web_, "SendRequestWeChatShareInfo"));
     step(15);
     EXPECT_EQ(overlaysOnScene(), 1);
     step(5.1);
@@ -69,9 +69,9 @@ TEST_F(Loading, TheOverlaysWorkStartsHalfASecondAfterItIsShown) {
     runScene(nullptr);
     LoadingAnimationLayer::CreateToScene(LOADING_REQUEST_CONFIG, true);
     step(0.4);
-    EXPECT_FALSE(web_.asked("SendRequestWeChatShareInfo"));
+    EXPECT_FALSE(asked(web_, "SendRequestWeChatShareInfo"));
     step(0.15);
-    EXPECT_TRUE(web_.asked("SendRequestWeChatShareInfo"));
+    EXPECT_TRUE(asked(web_, "SendRequestWeChatShareInfo"));
 
     LoadingAnimationLayer::RemoveFromScene();
     LoadingAnimationLayer::CreateToScene(LOADING_CLOSE_AT_ONCE, true);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app/AppData.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/media/ImageCodec.h"
 #include "engine/media/audio/NullAudioBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "frontend/LoadingAnimationLayer.h"
@@ -65,6 +68,25 @@ TEST_F(Lobby, ShowsTheNicknameWithinItsBudgetTheGameIdAndTheRoomCards) {
     }
 }
 
+TEST_F(Lobby, ShowsTheStoredHeadPictureAndDropsADamagedOne) {
+    signedInAs("alice", 1, 3);
+    const std::filesystem::path picture = data_ / "100001-96.png";
+    testsupport::writeFile(picture, "not a picture");
+    showLobby();
+    EXPECT_FALSE(std::filesystem::exists(picture)) << "a damaged picture is deleted to be fetched again";
+    auto* head = dynamic_cast<engine::Sprite*>(find(TAVU_LobbyLayer::kHeadSpriteName));
+    ASSERT_NE(head, nullptr);
+    EXPECT_FALSE(head->hasImage());
+    engine::Director::getInstance()->reset();
+
+    ASSERT_TRUE(engine::saveImage(engine::Bitmap(96, 96, 0xFF336699u), picture.string()));
+    showLobby();
+    head = dynamic_cast<engine::Sprite*>(find(TAVU_LobbyLayer::kHeadSpriteName));
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->hasImage());
+    EXPECT_EQ(head->getContentSize().width, 96);
+}
+
 TEST_F(Lobby, RefreshesTheRoomCardsWhenAPurchaseAddsSome) {
     signedInAs("alice", 1, 3);
     showLobby();
@@ -75,7 +97,7 @@ TEST_F(Lobby, RefreshesTheRoomCardsWhenAPurchaseAddsSome) {
 TEST_F(Lobby, TheInvitationButtonFollowsTheBindMode) {
     signedInAs("alice", 1, 3);
     showLobby();
-    EXPECT_TRUE(web_.asked("SendRequestGetBindMode"));
+    EXPECT_TRUE(asked(web_, "SendRequestGetBindMode"));
     EXPECT_EQ(find("BtnAwardCard"), nullptr);
     auto mode = [](bool content) {
         auto result = ResultDictionary::make();

@@ -3,14 +3,15 @@
 // lobby, creating and joining a room, going back into it, logout, and the failure prompts.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sqlite3.h>
 
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "tests/support/FrontEndScripts.h"
 #include "tests/support/RunnerHarness.h"
+#include "tests/support/ServerDatabase.h"
 
 namespace frontendtest {
 namespace {
@@ -22,40 +23,10 @@ using testsupport::RunnerRun;
 
 constexpr double kSpeed = 20;
 
-// From the entry screen of a first start to the lobby.
-const std::string kFirstSignIn =
-    "wait comformButton 15\n"
-    "tap comformButton\n"
-    "gone DisclaimerLayer\n"
-    "wait closeButton 15\n"
-    "tap closeButton\n"
-    "gone TextAnnouncementLayer\n"
-    "tap weChatLoginButton\n"
-    "wait kLobbyLayerName 20\n";
-// The same on a later start (the disclaimer was seen).
-const std::string kLaterSignIn =
-    "wait closeButton 15\n"
-    "tap closeButton\n"
-    "gone TextAnnouncementLayer\n"
-    "tap weChatLoginButton\n"
-    "wait kLobbyLayerName 20\n";
-const std::string kLogout =
-    "tap BtnSetting\n"
-    "wait QuitButton\n"
-    "sleep 0.5\n"
-    "tap QuitButton\n"
-    "wait comformButton\n"
-    "sleep 0.5\n"
-    "tap comformButton\n"
-    "wait weChatLoginButton 15\n";
-
-std::string keypadTaps(uint32_t room) {
-    std::string digits = std::to_string(room);
-    digits.insert(0, 6 - std::min<size_t>(6, digits.size()), '0');
-    std::string taps;
-    for (char digit : digits) taps += std::string("tap BtnNum_") + digit + "\n";
-    return taps;
-}
+const std::string& kFirstSignIn = testsupport::kFirstSignInScript;
+const std::string& kLaterSignIn = testsupport::kLaterSignInScript;
+const std::string& kLogout = testsupport::kLogoutScript;
+using testsupport::keypadTaps;
 
 RunnerRun runOf(const LocalServerStack& server, const std::string& script, const std::string& code,
                 const std::filesystem::path& dataDir = {}) {
@@ -93,31 +64,12 @@ bool dumpHas(const std::string& dump, const std::string& name) {
            dump.find("\"name\":\"" + name + "\"") != std::string::npos;
 }
 
-// What the server keeps: one row of a query on its database, as texts.
+// What the server keeps: the first row of a query on its database, as texts.
 std::vector<std::string> serverRow(const LocalServerStack& server, const std::string& sql, const std::string& key) {
-    std::vector<std::string> row;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((server.dataDir() / "tavuan.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return row;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return row;
+    std::vector<std::vector<std::string>> rows = testsupport::serverRows(server.dataDir(), sql, key);
+    return rows.empty() ? std::vector<std::string>{} : rows.front();
 }
 
-// user id, nickname, room cards of the account a WeChat code signs in as.
 std::vector<std::string> accountOf(const LocalServerStack& server, const std::string& code) {
     return serverRow(server,
                      "SELECT a.user_id, a.nickname, a.room_cards FROM accounts a JOIN wechat_identities w "

@@ -1,4 +1,5 @@
-// Reads arbitrary bytes as the client configuration; every getter must answer afterwards.
+// Reads arbitrary bytes as the client configuration; every getter must answer afterwards and the
+// login-server port is always a port.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,5 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            cfg.getWechatHeadUrl().size() + cfg.getWechatShareUrl().size() +
                            static_cast<size_t>(cfg.getShowBuild());
     (void)sink;
+    const int port = cfg.getLoginServerPort();
+    if (port <= 0 || port > 65535) __builtin_trap();
     return 0;
 }

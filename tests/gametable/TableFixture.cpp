@@ -52,15 +52,58 @@ std::vector<uint8_t> tiles(const std::string& text) {
     return values;
 }
 
-void TableTest::SetUp() {
+namespace {
+void fill(uint8_t* row, const std::vector<uint8_t>& values) {
+    for (size_t i = 0; i < values.size(); ++i) row[i] = values[i];
+}
+}  // namespace
+
+// A round in play seen by chair 0, the local player on turn with a drawn tile and a kong offered.
+CMD_S_StatusPlay midRoundStatus() {
+    CMD_S_StatusPlay s{};
+    s.wBankerUser = 0;
+    s.wCurrentUser = 0;
+    s.cbLeftCardCount = 47;
+    s.wOutCardUser = 0xFFFF;
+    s.cbMagicCard = 0x35;
+    std::vector<uint8_t> local = tiles("35 02 03 04 11 12 13 16 17 27 27");
+    fill(s.cbCardData[0], local);
+    s.cbCardCount[0] = static_cast<uint8_t>(local.size());
+    s.cbSendCardData = 0x29;
+    s.cbCardCount[1] = 8;
+    s.cbCardCount[2] = 10;
+    s.cbCardCount[3] = 13;
+    s.cbWeaveCount[0] = 1;
+    s.WeaveItemArray[0][0] = {0x08, 0x21, 1, 2, {}};
+    s.cbWeaveCount[1] = 2;
+    s.WeaveItemArray[1][0] = {0x08, 0x14, 1, 3, {}};
+    s.WeaveItemArray[1][1] = {0x10, 0x07, 1, 0, {}};
+    s.cbWeaveCount[2] = 1;
+    s.WeaveItemArray[2][0] = {0x10, 0x33, 0, 2, {}};
+    const char* rivers[4] = {"01 09 31 32 18 22 05 36 37 19 26 15 28 06 14",
+                             "31 19 09 01 34 22 28 05 17 36 24 08 26 12 33",
+                             "37 32 01 29 23 06 15 34 11 25 08 19 22 33 07",
+                             "34 33 09 28 12 18 07 24 36 23 05 26 14 02 25"};
+    for (int chair = 0; chair < 4; ++chair) {
+        std::vector<uint8_t> river = tiles(rivers[chair]);
+        fill(s.cbDiscardCard[chair], river);
+        s.cbDiscardCount[chair] = static_cast<uint8_t>(river.size());
+    }
+    s.wActionMask = 0x10;
+    s.cbActionCard = 0x29;
+    return s;
+}
+
+void TableDriver::setUp() {
+    data_ = std::make_unique<testsupport::TempDir>();
     engine::Director::getInstance()->reset();
     engine::NotificationCenter::getInstance()->reset();
     auto* files = engine::FileUtils::getInstance();
     files->reset();
     files->setDefaultResourceRootPath(testsupport::packagedResourceDir().string());
     files->setSearchPaths(AppDelegate::searchPaths());
-    files->setWritablePath(data_.str());
-    engine::UserDefault::getInstance()->setDirectory(data_.str());
+    files->setWritablePath(data_->str());
+    engine::UserDefault::getInstance()->setDirectory(data_->str());
     engine::installPresentation();
     auto backend = std::make_unique<engine::NullAudioBackend>();
     audio_ = backend.get();
@@ -71,9 +114,10 @@ void TableTest::SetUp() {
     setTableRequests(&requests_);
 }
 
-void TableTest::TearDown() {
+void TableDriver::tearDown() {
     engine::Director::getInstance()->reset();
-    if (table_) table_->release();
+    for (TableControl* table : tables_) table->release();
+    tables_.clear();
     table_ = nullptr;
     setTableSession(nullptr);
     setTableRequests(nullptr);
@@ -81,14 +125,17 @@ void TableTest::TearDown() {
     engine::NotificationCenter::getInstance()->reset();
     engine::UserDefault::getInstance()->setDirectory("");
     engine::FileUtils::getInstance()->reset();
+    data_.reset();
 }
 
-void TableTest::openTable(uint16_t localChair) {
+void TableDriver::openTable(uint16_t localChair) {
     GlobalUserData* local = AppData::GetInstance()->getUserData();
     local->dwUserID = 1000 + localChair;
     local->wChairID = localChair;
     local->wTableID = 1;
+    // Earlier tables stay until the end: the scenes they belonged to go on the next frame.
     table_ = TableControl::createWithNoAutoRelease();
+    tables_.push_back(table_);
     table_->setTableID(1);
     const char* names[4] = {"东家", "南家", "西家", "北家"};
     for (uint16_t chair = 0; chair < 4; ++chair) {
@@ -113,19 +160,19 @@ void TableTest::openTable(uint16_t localChair) {
     engine::Director::getInstance()->stepFrames(2);
 }
 
-void TableTest::openWaitingTable() {
+void TableDriver::openWaitingTable() {
     openTable(0);
     tableInfo();
     freeScene();
     takeRequests();
 }
 
-NetworkProcessCenter* TableTest::center() const { return NetworkProcessCenter::GetInstance(); }
-SparrowCardLayer* TableTest::cardLayer() const { return center()->getCardLayer(); }
-SparrowCardControl* TableTest::seat(int viewSeat) const { return cardLayer()->getCardControl(viewSeat); }
-void TableTest::step(double seconds) { engine::Director::getInstance()->step(seconds); }
+NetworkProcessCenter* TableDriver::center() const { return NetworkProcessCenter::GetInstance(); }
+SparrowCardLayer* TableDriver::cardLayer() const { return center()->getCardLayer(); }
+SparrowCardControl* TableDriver::seat(int viewSeat) const { return cardLayer()->getCardControl(viewSeat); }
+void TableDriver::step(double seconds) { engine::Director::getInstance()->step(seconds); }
 
-void TableTest::tableInfo(uint16_t played, uint16_t rounds, uint16_t gameType, uint16_t city) {
+void TableDriver::tableInfo(uint16_t played, uint16_t rounds, uint16_t gameType, uint16_t city) {
     CMD_S_TableUserInfo record{};
     record.dwTableID = 123456;
     record.dwOwnerUserID = 1000;
@@ -136,12 +183,12 @@ void TableTest::tableInfo(uint16_t played, uint16_t rounds, uint16_t gameType, u
     center()->WeChatGameTagUserInfo(TAVU_GameTableUserInfo::createWithNoAutoRelease(record));
 }
 
-void TableTest::freeScene() {
+void TableDriver::freeScene() {
     CMD_S_StatusFree record{};
     center()->GameSceneOfStatusFree(GameStatusFree::createWithNoAutoRelease(record));
 }
 
-void TableTest::startRound(const std::vector<uint8_t>& localHand, uint16_t banker, uint8_t magic, uint16_t mask,
+void TableDriver::startRound(const std::vector<uint8_t>& localHand, uint16_t banker, uint8_t magic, uint16_t mask,
                            uint8_t bankerExtra) {
     CMD_S_GameStart record{};
     record.wBankerUser = banker;
@@ -157,7 +204,7 @@ void TableTest::startRound(const std::vector<uint8_t>& localHand, uint16_t banke
     step(2.0 + 1.05 + 0.1);
 }
 
-void TableTest::sendCard(uint16_t chair, uint8_t card, uint16_t mask) {
+void TableDriver::sendCard(uint16_t chair, uint8_t card, uint16_t mask) {
     CMD_S_SendCard record{};
     record.wCurrentUser = chair;
     record.cbCardData = card;
@@ -165,14 +212,14 @@ void TableTest::sendCard(uint16_t chair, uint8_t card, uint16_t mask) {
     center()->SendCardEvent(GameSendCard::createWithNoAutoRelease(record));
 }
 
-void TableTest::outCard(uint16_t chair, uint8_t card) {
+void TableDriver::outCard(uint16_t chair, uint8_t card) {
     CMD_S_OutCard record{};
     record.wOutCardUser = chair;
     record.cbOutCardData = card;
     center()->OutCardEvent(GameOutCard::createWithNoAutoRelease(record));
 }
 
-void TableTest::operateNotify(uint16_t mask, uint8_t card) {
+void TableDriver::operateNotify(uint16_t mask, uint8_t card) {
     CMD_S_OperateNotify record{};
     record.wActionMask = mask;
     record.cbActionCard = card;
@@ -182,7 +229,7 @@ void TableTest::operateNotify(uint16_t mask, uint8_t card) {
     center()->OperateNotifyEvent(notify);
 }
 
-void TableTest::operateResult(uint16_t user, uint16_t provider, uint16_t code, uint8_t card) {
+void TableDriver::operateResult(uint16_t user, uint16_t provider, uint16_t code, uint8_t card) {
     CMD_S_OperateResult record{};
     record.wOperateUser = user;
     record.wProvideUser = provider;
@@ -191,29 +238,29 @@ void TableTest::operateResult(uint16_t user, uint16_t provider, uint16_t code, u
     center()->OperateNotifyResultEvent(GameOperateNotifyResult::createWithNoAutoRelease(record));
 }
 
-void TableTest::listen(uint16_t chair) { center()->OperateNotifyListenEvent(chair); }
+void TableDriver::listen(uint16_t chair) { center()->OperateNotifyListenEvent(chair); }
 
-void TableTest::chip(uint16_t banker) {
+void TableDriver::chip(uint16_t banker) {
     CMD_S_Chip record{};
     record.wBankerUser = banker;
     center()->OnGameBuyChip(GameChip::createWithNoAutoRelease(record));
 }
 
-CMD_S_GameEnd TableTest::drawnEnd() const {
+CMD_S_GameEnd TableDriver::drawnEnd() const {
     CMD_S_GameEnd end{};
     end.wHuUser = 0xFFFF;
     end.wProvideUser = 0xFFFF;
     return end;
 }
 
-void TableTest::gameEnd(const CMD_S_GameEnd& end) { center()->GameEndEvent(GameEndInfo::createWithNoAutoRelease(end)); }
+void TableDriver::gameEnd(const CMD_S_GameEnd& end) { center()->GameEndEvent(GameEndInfo::createWithNoAutoRelease(end)); }
 
-void TableTest::touch(int phase, float x, float y) {
+void TableDriver::touch(int phase, float x, float y) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(
         static_cast<engine::EventTouch::EventCode>(phase), 0, engine::Vec2(x, y));
 }
 
-HandCardSprite* TableTest::handTile(uint8_t card) const {
+HandCardSprite* TableDriver::handTile(uint8_t card) const {
     const auto& hand = seat(1)->getHandCards();
     for (auto it = hand.rbegin(); it != hand.rend(); ++it) {
         if ((*it)->getCardNumber() == card) return *it;
@@ -221,7 +268,7 @@ HandCardSprite* TableTest::handTile(uint8_t card) const {
     return nullptr;
 }
 
-bool TableTest::tapTile(uint8_t card) {
+bool TableDriver::tapTile(uint8_t card) {
     HandCardSprite* tile = handTile(card);
     if (!tile) return false;
     engine::Rect box = tile->getWorldBoundingBox();
@@ -231,7 +278,7 @@ bool TableTest::tapTile(uint8_t card) {
     return true;
 }
 
-bool TableTest::tapButton(const std::string& name) {
+bool TableDriver::tapButton(const std::string& name) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Node* node = scene ? scene->findDescendantByName(name) : nullptr;
     if (!node || !node->isVisibleInTree()) return false;
@@ -242,9 +289,9 @@ bool TableTest::tapButton(const std::string& name) {
     return true;
 }
 
-std::vector<uint8_t> TableTest::localHand() const { return seat(1)->handCardValues(); }
+std::vector<uint8_t> TableDriver::localHand() const { return seat(1)->handCardValues(); }
 
-std::vector<std::string> TableTest::takeRequests() {
+std::vector<std::string> TableDriver::takeRequests() {
     std::vector<std::string> sent;
     sent.swap(requests_.sent);
     return sent;

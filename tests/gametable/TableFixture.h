@@ -71,13 +71,18 @@ public:
 };
 
 std::string hex(unsigned value);
+// A round in play seen by chair 0: the local player on turn with a drawn tile and a kong offered,
+// melds at three seats, fifteen discards each (60 on the table), the wild tile 0x35.
+CMD_S_StatusPlay midRoundStatus();
 // Tiles from "11 12 13 ..." (hex values, as `tavuan-cli rules` writes them).
 std::vector<uint8_t> tiles(const std::string& text);
 
-class TableTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+// The table scene and its environment; TableTest is the GoogleTest fixture over it, the
+// benchmarks use it as it is.
+class TableDriver {
+public:
+    void setUp();
+    void tearDown();
 
     // Builds and shows the table scene (call after changing session()).
     void openTable(uint16_t localChair = 0);
@@ -115,11 +120,18 @@ protected:
     std::vector<std::string> takeRequests();
 
 private:
-    testsupport::TempDir data_;
+    std::unique_ptr<testsupport::TempDir> data_;
     TestSession session_;
     RecordingRequests requests_;
     engine::NullAudioBackend* audio_ = nullptr;
     TableControl* table_ = nullptr;
+    std::vector<TableControl*> tables_;  // one reference each
+};
+
+class TableTest : public ::testing::Test, public TableDriver {
+protected:
+    void SetUp() override { setUp(); }
+    void TearDown() override { tearDown(); }
 };
 
 }  // namespace tabletest

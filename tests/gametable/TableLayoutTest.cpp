@@ -23,42 +23,6 @@ void fill(uint8_t* row, const std::vector<uint8_t>& values) {
     for (size_t i = 0; i < values.size(); ++i) row[i] = values[i];
 }
 
-// A round in play seen by chair 0, the local player on turn with a drawn tile and a kong offered.
-CMD_S_StatusPlay midRound() {
-    CMD_S_StatusPlay s{};
-    s.wBankerUser = 0;
-    s.wCurrentUser = 0;
-    s.cbLeftCardCount = 47;
-    s.wOutCardUser = 0xFFFF;
-    s.cbMagicCard = 0x35;
-    std::vector<uint8_t> local = tiles("35 02 03 04 11 12 13 16 17 27 27");
-    fill(s.cbCardData[0], local);
-    s.cbCardCount[0] = static_cast<uint8_t>(local.size());
-    s.cbSendCardData = 0x29;
-    s.cbCardCount[1] = 8;
-    s.cbCardCount[2] = 10;
-    s.cbCardCount[3] = 13;
-    s.cbWeaveCount[0] = 1;
-    s.WeaveItemArray[0][0] = {0x08, 0x21, 1, 2, {}};
-    s.cbWeaveCount[1] = 2;
-    s.WeaveItemArray[1][0] = {0x08, 0x14, 1, 3, {}};
-    s.WeaveItemArray[1][1] = {0x10, 0x07, 1, 0, {}};
-    s.cbWeaveCount[2] = 1;
-    s.WeaveItemArray[2][0] = {0x10, 0x33, 0, 2, {}};
-    const char* rivers[4] = {"01 09 31 32 18 22 05 36 37 19 26 15 28 06 14",
-                             "31 19 09 01 34 22 28 05 17 36 24 08 26 12 33",
-                             "37 32 01 29 23 06 15 34 11 25 08 19 22 33 07",
-                             "34 33 09 28 12 18 07 24 36 23 05 26 14 02 25"};
-    for (int chair = 0; chair < 4; ++chair) {
-        std::vector<uint8_t> river = tiles(rivers[chair]);
-        fill(s.cbDiscardCard[chair], river);
-        s.cbDiscardCount[chair] = static_cast<uint8_t>(river.size());
-    }
-    s.wActionMask = 0x10;
-    s.cbActionCard = 0x29;
-    return s;
-}
-
 // Late in a round: three melds each, long rivers reaching their second layer.
 CMD_S_StatusPlay crowdedRound() {
     CMD_S_StatusPlay s{};
@@ -118,7 +82,7 @@ protected:
 TEST_F(TableLayoutTest, MidRoundLooksAsInTheGoldenPictureInEachTileStyle) {
     const int deskForStyle[4] = {0, 0, 2, 1};
     for (int style = 1; style <= 3; ++style) {
-        showRound(midRound(), style, deskForStyle[style]);
+        showRound(midRoundStatus(), style, deskForStyle[style]);
         // Half size keeps the pictures small and still shows every tile's place and face.
         engine::Renderer renderer(640, 360);
         renderer.render(*engine::Director::getInstance()->getRunningScene());
@@ -130,7 +94,7 @@ TEST_F(TableLayoutTest, MidRoundLooksAsInTheGoldenPictureInEachTileStyle) {
 }
 
 TEST_F(TableLayoutTest, TilesOfDifferentSeatsNeverLieOnEachOther) {
-    for (const CMD_S_StatusPlay& status : {midRound(), crowdedRound()}) {
+    for (const CMD_S_StatusPlay& status : {midRoundStatus(), crowdedRound()}) {
         showRound(status, 1, 0);
         std::vector<engine::Rect> seats[4];
         for (int view = 0; view < 4; ++view) {

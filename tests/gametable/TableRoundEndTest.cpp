@@ -1,4 +1,5 @@
-// The end of a round: every hand face up, the banners and sounds, the summary and the next round;
+// The end of a round: every hand face up, the banners and sounds, the hand-over to the round result
+// and the next round;
 // and the pao stage before a round.
 #include <gtest/gtest.h>
 
@@ -68,10 +69,13 @@ TEST_F(TableRoundEndTest, AWinOnADiscardShowsEveryHandFaceUpWithTheWinningTileAp
     EXPECT_EQ(played(2), std::vector<std::string>{"dianpao"});
     EXPECT_FALSE(audio().callsNamed("playEffect").empty());
 
+    // The round result is the results screens' (a stand-in here); going on clears the round.
+    NetworkProcessCenter::setRoundResultFactory([](const GameEndInfo&) { return engine::Node::create(); });
     EXPECT_EQ(center()->getChildByName(NetworkProcessCenter::kRoundResultName), nullptr);
     step(2.1);
     ASSERT_NE(center()->getChildByName(NetworkProcessCenter::kRoundResultName), nullptr);
-    ASSERT_TRUE(tapButton("continueButton"));
+    NetworkProcessCenter::setRoundResultFactory(nullptr);
+    center()->continueGame();
     EXPECT_EQ(takeRequests(), (std::vector<std::string>{"round-ready"}));
     EXPECT_EQ(center()->getChildByName(NetworkProcessCenter::kRoundResultName), nullptr);
     EXPECT_EQ(seat(1)->getHandCardCount(), 0);
@@ -88,18 +92,21 @@ TEST_F(TableRoundEndTest, ADrawnRoundPlaysTheDrawnBannerInTheMiddle) {
     for (int view : {0, 1, 2}) EXPECT_TRUE(played(view).empty()) << view;
 }
 
-TEST_F(TableRoundEndTest, AfterTheLastRoundTheSummaryLeavesTheTable) {
+TEST_F(TableRoundEndTest, AfterTheLastRoundLeavingStandsUp) {
     startRound(tiles("01 02 03 04 05 06 07 08 09 11 12 13 21"), 1);
     tableInfo(4, 4);
     gameEnd(drawnEnd());
     EXPECT_TRUE(center()->getIsMatchOver());
     step(2.1);
-    ASSERT_TRUE(tapButton("continueButton"));
+    center()->quitGame();
     EXPECT_EQ(takeRequests(), (std::vector<std::string>{"stand-up"}));
 }
 
 TEST_F(TableRoundEndTest, PaoChoiceIsSentAndRememberedPerPlayMode) {
+    ASSERT_NE(center()->getChildByName("gameStatsText"), nullptr);
+    EXPECT_TRUE(center()->getChildByName("gameStatsText")->isVisible());
     chip(0);
+    EXPECT_FALSE(center()->getChildByName("gameStatsText")->isVisible());
     auto* dialog = GameTypeSelectLayer::GetInstance();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isSelectionShown());

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -105,12 +106,26 @@ std::string ChildProcess::readLine(int timeoutMs) {
     return line;
 }
 
+namespace {
+
+// VmHWM of a running process (the peak resident memory of its current program), 0 when unknown.
+long highWaterMarkKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::optional<int> ChildProcess::wait(int timeoutMs) {
     if (exitCode_ || pid_ <= 0) return exitCode_;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         int status = 0;
         rusage usage{};
+        sampledPeakKb_ = std::max(sampledPeakKb_, highWaterMarkKb(pid_));
         if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
             peakRssKb_ = usage.ru_maxrss;
             exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -34,8 +34,10 @@ public:
     // SIGTERM, up to `graceMs` to end, then SIGKILL; the exit code as wait() gives it.
     int stop(int graceMs = 5000);
 
-    // Its peak resident memory in KiB, once it has ended (0 before).
-    long peakRssKb() const { return peakRssKb_; }
+    // Its peak resident memory in KiB, once it has ended (0 before): the high-water mark of its
+    // own program as /proc showed it while waiting, else what the kernel reported at the end (which
+    // also counts the spawning process's memory, shared until the program started).
+    long peakRssKb() const { return sampledPeakKb_ > 0 ? sampledPeakKb_ : peakRssKb_; }
 
     // Empty when it started.
     const std::string& problem() const { return problem_; }
@@ -48,6 +50,7 @@ private:
     int out_ = -1;
     std::optional<int> exitCode_;
     long peakRssKb_ = 0;
+    long sampledPeakKb_ = 0;
     std::string buffer_;
     std::string problem_;
 };

@@ -148,6 +148,7 @@ RunnerOutcome RunnerHarness::finish(Started& started, int timeoutMs) {
         started.process->stop();
     }
     outcome.exitCode = code.value_or(-1);
+    outcome.peakRssKb = started.process->peakRssKb();
     outcome.errors = testsupport::readFile(outcome.folder / "stderr.txt");
     outcome.log = fileLines(outcome.folder / "log.txt");
     return outcome;

@@ -72,6 +72,7 @@ struct RunnerOutcome {
     std::string errors;            // its standard error
     std::filesystem::path folder;  // its working folder: the script, relative dumps, shots/
     std::filesystem::path dataDir;
+    long peakRssKb = 0;            // the runner's peak resident memory, once it has exited
 
     bool logHas(const std::string& fragment) const;
     size_t logCount(const std::string& fragment) const;
