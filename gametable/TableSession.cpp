@@ -1,6 +1,7 @@
 #include "gametable/TableSession.h"
 
 #include "gametable/GameControl.h"
+#include "gametable/SessionScreens.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ public:
         control().setJoinGameTableId(tableID);
     }
     void SetCreateTableRule(const CMD_GF_CreateTable_QE& rule) override { control().SetCreateTableRule(rule); }
+    void setResType(int type) override { control().setResType(type); }
+    void setGameDeskResType(int type) override { control().setGameDeskResType(type); }
+    void askQuestion(const std::string& text, const std::string& confirmEvent) override {
+        if (SessionScreens* screens = control().getScreens()) screens->showQuestion(text, confirmEvent);
+    }
+    void closeQuestion() override {
+        if (SessionScreens* screens = control().getScreens()) screens->removeQuestion();
+    }
+    RoomShareTexts getRoomShareTexts() const override {
+        const ShareTexts& texts = control().getRoomShareTexts();
+        return {texts.title, texts.detail, texts.image, texts.link};
+    }
 };
 
 TableSession* installed = nullptr;

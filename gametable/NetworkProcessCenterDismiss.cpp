@@ -1,0 +1,147 @@
+// Leaving the table and ending the room together: the dismiss vote and its dialog, the owner's
+// dissolve and invite buttons before the first round, and the invitation share.
+#include <string>
+
+#include "app/ButtonFeedback.h"
+#include "app/GlobalUserData.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "gametable/GameDismissLayer.h"
+#include "gametable/GameTableRequests.h"
+#include "gametable/NetworkProcessCenter.h"
+#include "gametable/RoomInvitation.h"
+#include "gametable/TableSession.h"
+#include "net/protocol/LocalSession.h"
+#include "net/protocol/messages/TableMessages.h"
+#include "net/protocol/messages/TextMessages.h"
+#include "net/protocol/room/TableControl.h"
+#include "platform/ShareKit.h"
+
+namespace {
+
+constexpr float kOwnerButtonGap = 190;
+constexpr float kOwnerButtonY = 250;
+
+}  // namespace
+
+void NetworkProcessCenter::addTableEventListeners() {
+    if (!tableListeners_.empty()) return;
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    const std::pair<const char*, void (NetworkProcessCenter::*)()> handlers[] = {
+        {kDismissOrderEvent, &NetworkProcessCenter::SendDismissGameOrder},
+        {kDissolveRoomEvent, &NetworkProcessCenter::EventDissolveGameRoom},
+        {kAgreeEndEvent, &NetworkProcessCenter::SendUserAgreeToEndGame},
+        {kRefuseEndEvent, &NetworkProcessCenter::SendUserNotAgreeToEndGame},
+    };
+    for (const auto& [name, handler] : handlers) {
+        tableListeners_.push_back(
+            events->addCustomEventListener(name, [this, handler = handler](engine::EventCustom*) { (this->*handler)(); }));
+    }
+}
+
+void NetworkProcessCenter::removeTableEventListeners() {
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    for (engine::EventListenerCustom* listener : tableListeners_) events->removeEventListener(listener);
+    tableListeners_.clear();
+}
+
+// --- leaving ----------------------------------------------------------------------------------
+
+void NetworkProcessCenter::quitGame() {
+    TableSession& session = tableSession();
+    if (matchOver_) {
+        if (table_) table_->setIsTableLeft(true);
+        stopAllActions();
+        tableRequests().sendStandupPacket();
+    } else if (matchStarted_) {
+        session.askQuestion(kAskDismissText, kDismissOrderEvent);
+    } else if (!tableInfo_) {
+        return;
+    } else if (tableInfo_->dwOwnerUserID == protocol::localUser()->dwUserID) {
+        session.askQuestion(kAskDissolveText, kDissolveRoomEvent);
+    } else {
+        tableRequests().WeChatUserLeaveGame();
+    }
+}
+
+void NetworkProcessCenter::SendDismissGameOrder() { tableRequests().WeChatReqDismissGame(); }
+
+void NetworkProcessCenter::EventDissolveGameRoom() {
+    ownerDissolving_ = true;
+    tableRequests().WeChatDissolveTable();
+}
+
+void NetworkProcessCenter::SendUserAgreeToEndGame() { tableRequests().WeChatUserDismissComfirm(true); }
+
+void NetworkProcessCenter::SendUserNotAgreeToEndGame() { tableRequests().WeChatUserDismissComfirm(false); }
+
+// --- the vote -----------------------------------------------------------------------------------
+
+void NetworkProcessCenter::WeChatOnUserReqDismiss(TAVU_GameDissmissInfo* dismiss) {
+    if (dismiss->cbDismissing != 0) {
+        if (dismissLayer_ && dismissLayer_->isRefused()) {
+            GameDismissLayer* closing = dismissLayer_;
+            dismissLayer_ = nullptr;
+            closing->removeFromParent();
+        }
+        if (!dismissLayer_) {
+            dismissLayer_ = GameDismissLayer::create();
+            if (dismissLayer_) addChild(dismissLayer_, kDismissZOrder, GameDismissLayer::kName);
+        }
+        if (dismissLayer_) dismissLayer_->setUserDismissStatus(dismiss);
+    } else if (dismissLayer_) {
+        GameDismissLayer* closing = dismissLayer_;
+        dismissLayer_ = nullptr;
+        closing->removeFromParent();
+    }
+    dismiss->release();
+}
+
+void NetworkProcessCenter::forgetDismissLayer(GameDismissLayer* layer) {
+    if (dismissLayer_ == layer) dismissLayer_ = nullptr;
+}
+
+void NetworkProcessCenter::setTrusteeUserHeadIcon(uint32_t userId) {
+    if (dismissLayer_) dismissLayer_->resetUserHeadIcon(userId);
+}
+
+// --- the owner's buttons --------------------------------------------------------------------------
+
+void NetworkProcessCenter::ShowRoomOwnerBtn() {
+    if (tableSession().GetGameMode() != 1 || ownerButtons_) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    ownerButtons_ = engine::Node::create();
+    addChild(ownerButtons_, kOwnerButtonZOrder, "roomOwnerButtons");
+    engine::ui::Button* dissolve = screens::createFrameButton("QELA_Game/qela_game_btn_jiesan.png", "jiesuanButton");
+    dissolve->setPosition(engine::Vec2(visible.width / 2 - kOwnerButtonGap, kOwnerButtonY));
+    screens::wireButton(dissolve, [] { tableSession().askQuestion(kAskDissolveText, kDissolveRoomEvent); });
+    ownerButtons_->addChild(dissolve);
+    engine::ui::Button* invite = screens::createFrameButton("QELA_Game/qela_game_btn_yaoqing.png", "yaoqingButton");
+    invite->setPosition(engine::Vec2(visible.width / 2 + kOwnerButtonGap, kOwnerButtonY));
+    screens::wireButton(invite, [this] { InviteFriendsCallback(); });
+    ownerButtons_->addChild(invite);
+}
+
+void NetworkProcessCenter::RemoveWeChatBtn() {
+    if (tableSession().GetGameMode() != 1) return;
+    if (ownerButtons_) {
+        ownerButtons_->removeFromParent();
+        ownerButtons_ = nullptr;
+    }
+    ClearGameStatsText();
+}
+
+void NetworkProcessCenter::InviteFriendsCallback() { CommonInviteFunctions(1); }
+
+void NetworkProcessCenter::CommonInviteFunctions(int shareType) {
+    if (!tableInfo_) return;
+    const RoomShareTexts texts = tableSession().getRoomShareTexts();
+    RoomInvitation invitation = roomInvitation(texts, tableInfo_->dwTableID, tableRule_.data(), shareType);
+    platform::ShareContent content = {{"title", invitation.title},
+                                      {"content", invitation.body},
+                                      {"image", texts.image},
+                                      {"url", shareType == 2 || shareType == 3 ? texts.link : invitation.link},
+                                      {"type", platform::kShareTypeWebPage}};
+    platform::shareKit().shareContent(platform::kShareWeChatFriends, content, nullptr);
+}
