@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kSlideActionTag = 0x43484154;
-constexpr float kListMargin = 8;
-constexpr float kListInset = 24;
+constexpr float kListMargin = 3;
+constexpr float kListInset = 16;
 
 // The phrase's picture, normal (state 1) or pressed (2).
 std::string phrasePicture(int index, int state) {

@@ -4,6 +4,7 @@
 
 #include "app/ButtonFeedback.h"
 #include "app/GlobalUserData.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -65,7 +66,10 @@ void NetworkProcessCenter::quitGame() {
     }
 }
 
-void NetworkProcessCenter::SendDismissGameOrder() { tableRequests().WeChatReqDismissGame(); }
+void NetworkProcessCenter::SendDismissGameOrder() {
+    ENGINE_LOG_INFO("table: asking for a dismiss vote");
+    tableRequests().WeChatReqDismissGame();
+}
 
 void NetworkProcessCenter::EventDissolveGameRoom() {
     ownerDissolving_ = true;
@@ -79,6 +83,9 @@ void NetworkProcessCenter::SendUserNotAgreeToEndGame() { tableRequests().WeChatU
 // --- the vote -----------------------------------------------------------------------------------
 
 void NetworkProcessCenter::WeChatOnUserReqDismiss(TAVU_GameDissmissInfo* dismiss) {
+    ENGINE_LOG_INFO("table: dismiss vote %s, %u s left, votes %u %u %u %u", dismiss->cbDismissing ? "open" : "over",
+                    dismiss->dwLeftSeconds, dismiss->cbVoteStatus[0], dismiss->cbVoteStatus[1], dismiss->cbVoteStatus[2],
+                    dismiss->cbVoteStatus[3]);
     if (dismiss->cbDismissing != 0) {
         if (dismissLayer_ && dismissLayer_->isRefused()) {
             GameDismissLayer* closing = dismissLayer_;

@@ -308,7 +308,12 @@ void NetworkProcessCenter::WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) {
     cardLayer_->setTableRule(tableRule_.data());
     SetRoomNumAndPlayCount();
     setWanfaType();
-    if (matchStarted_) RemoveWeChatBtn();
+    if (matchStarted_) {
+        RemoveWeChatBtn();
+    } else if (!roundInProgress_ && info->dwOwnerUserID == protocol::localUser()->dwUserID) {
+        // The information may come after the free table's status.
+        ShowRoomOwnerBtn();
+    }
     refreshUserScore();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         if (UserFaceInfo* panel = getUserFace(chair)) {

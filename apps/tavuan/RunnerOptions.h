@@ -17,6 +17,7 @@ struct RunnerOptions {
     std::string scriptFile;
     std::string shotsDir;
     std::string logFile;
+    std::string voiceSource; // a WAV file recorded from instead of the capture device
     bool robot = false;      // the table robot plays the runner's seat
     bool help = false;
 };
