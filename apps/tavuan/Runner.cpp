@@ -149,7 +149,7 @@ void Runner::installHost() {
     settings.appVersion = kDesktopAppVersion;
     settings.outboxFolder = (std::filesystem::path(options_.dataDir) / kOutboxFolder).string();
     platform::setShareKit(std::make_unique<platform::DesktopShareKit>(settings.outboxFolder));
-    platform::setVoiceKit(std::make_unique<platform::DesktopVoiceKit>(options_.voiceSource));
+    if (options_.desktopVoiceKit) platform::setVoiceKit(std::make_unique<platform::DesktopVoiceKit>(options_.voiceSource));
     settings.payer = []() -> std::optional<platform::SandboxPayer> {
         const GlobalUserData* user = AppData::GetInstance()->getUserData();
         if (user == nullptr || user->dwUserID == 0) return std::nullopt;
@@ -293,7 +293,7 @@ void Runner::teardown() {
     platform::setHostBridge(nullptr);
     platform::setHostEntries(nullptr);
     platform::setShareKit(nullptr);
-    platform::setVoiceKit(nullptr);
+    if (options_.desktopVoiceKit) platform::setVoiceKit(nullptr);
     ENGINE_LOG_INFO("runner: ended");
 }
 

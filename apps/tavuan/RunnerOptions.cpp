@@ -67,6 +67,7 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& arguments, cons
     options.headless = !hasDisplay();
     options.resDir = defaultResDir;
     options.dataDir = xdgDataFolder();
+    options.desktopVoiceKit = true;
 
     const std::map<std::string, std::string*> textOptions = {
         {"--res", &options.resDir},           {"--data", &options.dataDir},   {"--config", &options.configFile},
