@@ -1,5 +1,6 @@
 // Leaving the table and ending the room together: the dismiss vote and its dialog, the owner's
 // dissolve and invite buttons before the first round, and the invitation share.
+#include <algorithm>
 #include <string>
 
 #include "app/ButtonFeedback.h"
@@ -11,13 +12,12 @@
 #include "gametable/GameDismissLayer.h"
 #include "gametable/GameTableRequests.h"
 #include "gametable/NetworkProcessCenter.h"
-#include "gametable/RoomInvitation.h"
 #include "gametable/TableSession.h"
 #include "net/protocol/LocalSession.h"
 #include "net/protocol/messages/TableMessages.h"
 #include "net/protocol/messages/TextMessages.h"
 #include "net/protocol/room/TableControl.h"
-#include "platform/ShareKit.h"
+#include "share/RoomInvitation.h"
 
 namespace {
 
@@ -143,12 +143,7 @@ void NetworkProcessCenter::InviteFriendsCallback() { CommonInviteFunctions(1); }
 
 void NetworkProcessCenter::CommonInviteFunctions(int shareType) {
     if (!tableInfo_) return;
-    const RoomShareTexts texts = tableSession().getRoomShareTexts();
-    RoomInvitation invitation = roomInvitation(texts, tableInfo_->dwTableID, tableRule_.data(), shareType);
-    platform::ShareContent content = {{"title", invitation.title},
-                                      {"content", invitation.body},
-                                      {"image", texts.image},
-                                      {"url", shareType == 2 || shareType == 3 ? texts.link : invitation.link},
-                                      {"type", platform::kShareTypeWebPage}};
-    platform::shareKit().shareContent(platform::kShareWeChatFriends, content, nullptr);
+    InvitationRule rule{};
+    std::copy(tableRule_.begin(), tableRule_.end(), rule.begin());
+    shareRoomInvitation(makeRoomInvitation(tableSession().getRoomShareTexts(), tableInfo_->dwTableID, rule, shareType));
 }

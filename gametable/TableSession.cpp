@@ -40,7 +40,7 @@ public:
     void closeQuestion() override {
         if (SessionScreens* screens = control().getScreens()) screens->removeQuestion();
     }
-    RoomShareTexts getRoomShareTexts() const override {
+    InvitationTexts getRoomShareTexts() const override {
         const ShareTexts& texts = control().getRoomShareTexts();
         return {texts.title, texts.detail, texts.image, texts.link};
     }

@@ -6,13 +6,7 @@
 #include <string>
 
 #include "net/protocol/records/RoomClientRecords.h"
-
-struct RoomShareTexts {
-    std::string title;
-    std::string detail;
-    std::string image;
-    std::string link;
-};
+#include "share/RoomInvitation.h"
 
 class TableSession {
 public:
@@ -44,7 +38,7 @@ public:
     virtual void askQuestion(const std::string& text, const std::string& confirmEvent) = 0;
     virtual void closeQuestion() = 0;
     // The room's share texts (title, detail, image, link) fetched on the way into the room.
-    virtual RoomShareTexts getRoomShareTexts() const = 0;
+    virtual InvitationTexts getRoomShareTexts() const = 0;
 };
 
 // The session in use: the installed one, or the session controller's.
