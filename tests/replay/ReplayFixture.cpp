@@ -48,7 +48,7 @@ std::string replayFile(const std::string& name) {
     return testsupport::readFile(testsupport::sourceDir() / "tests/data/replays" / name);
 }
 
-void ReplayTest::SetUp() {
+void ReplayDriver::setUp() {
     engine::Director::getInstance()->reset();
     engine::NotificationCenter::getInstance()->reset();
     auto* files = engine::FileUtils::getInstance();
@@ -65,7 +65,7 @@ void ReplayTest::SetUp() {
     GameInit::GetInstance()->LoadingData();
 }
 
-void ReplayTest::TearDown() {
+void ReplayDriver::tearDown() {
     engine::Director::getInstance()->reset();
     engine::SimpleAudioEngine::setBackend(nullptr);
     engine::NotificationCenter::getInstance()->reset();
@@ -73,7 +73,7 @@ void ReplayTest::TearDown() {
     engine::FileUtils::getInstance()->reset();
 }
 
-bool ReplayTest::open(const std::string& answer, bool push) {
+bool ReplayDriver::open(const std::string& answer, bool push) {
     ResultDictionaryPtr result = MallNetResultParser::ResponseGetRepInfo(answer);
     TAVU_RepInfo* record = TAVU_RepInfo::createWithNoAutoRelease(result.get());
     if (record == nullptr) return false;
@@ -89,13 +89,13 @@ bool ReplayTest::open(const std::string& answer, bool push) {
     return true;
 }
 
-RepProcessCenter* ReplayTest::replay() const { return RepProcessCenter::GetInstance(); }
+RepProcessCenter* ReplayDriver::replay() const { return RepProcessCenter::GetInstance(); }
 
-SparrowCardRepControl* ReplayTest::side(int side) const { return replay()->getCardLayer()->getSideControl(side); }
+SparrowCardRepControl* ReplayDriver::side(int side) const { return replay()->getCardLayer()->getSideControl(side); }
 
-void ReplayTest::step(double seconds) { engine::Director::getInstance()->step(seconds); }
+void ReplayDriver::step(double seconds) { engine::Director::getInstance()->step(seconds); }
 
-bool ReplayTest::tap(const std::string& name) {
+bool ReplayDriver::tap(const std::string& name) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     engine::Node* node = scene ? scene->findDescendantByName(name) : nullptr;
     if (!node || !node->isVisibleInTree()) return false;
@@ -106,7 +106,7 @@ bool ReplayTest::tap(const std::string& name) {
     return true;
 }
 
-std::string ReplayTest::tableJson() const {
+std::string ReplayDriver::tableJson() const {
     RepProcessCenter* center = replay();
     std::string json = runner::dumpSceneJson(*center->getCardLayer());
     json += runner::dumpSceneJson(*center->getChildByName("TimerBackLayer"));
@@ -119,7 +119,7 @@ std::string ReplayTest::tableJson() const {
     return json;
 }
 
-std::vector<std::string> ReplayTest::played(int side) const {
+std::vector<std::string> ReplayDriver::played(int side) const {
     auto* armature = dynamic_cast<engine::armature::Armature*>(replay()->getChildByName("TypeName2Armature" + std::to_string(side)));
     return armature ? armature->getAnimation()->playedMovements() : std::vector<std::string>{};
 }

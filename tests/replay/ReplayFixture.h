@@ -26,10 +26,11 @@ std::string replayAnswer(const std::vector<std::string>& users, const std::strin
 // A file of tests/data/replays.
 std::string replayFile(const std::string& name);
 
-class ReplayTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+// The set-up without the test framework (benchmarks use it too).
+class ReplayDriver {
+public:
+    void setUp();
+    void tearDown();
 
     // Builds the record and shows the replay scene (pushed over the running one, or in its place);
     // false when no record could be built.
@@ -46,6 +47,12 @@ protected:
 private:
     testsupport::TempDir data_;
     engine::NullAudioBackend* audio_ = nullptr;
+};
+
+class ReplayTest : public ::testing::Test, public ReplayDriver {
+protected:
+    void SetUp() override { setUp(); }
+    void TearDown() override { tearDown(); }
 };
 
 }  // namespace replaytest
