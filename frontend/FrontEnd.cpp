@@ -5,10 +5,12 @@
 #include "app/Prompts.h"
 #include "app/StartLayer.h"
 #include "frontend/FrontEndScreens.h"
+#include "frontend/LobbyDialogs.h"
 #include "frontend/LogoLayer.h"
 #include "frontend/TAVU_EntryLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/room/ReceiverRegistry.h"
+#include "replay/TAVU_HistoryScoreLayer.h"
 #include "results/ResultScreens.h"
 
 void installFrontEnd() {
@@ -20,5 +22,6 @@ void installFrontEnd() {
     WebServiceScreens::instance().setHost(&screens);
     setPromptPresenter(&screens);
     installResultScreens();
+    frontend::registerLobbyDialog(TAVU_HistoryScoreLayer::kName, [] { return TAVU_HistoryScoreLayer::create(); });
     setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
 }
