@@ -43,6 +43,7 @@ engine::MenuItemSprite* OperateNofifyControl::makeButton(const char* name, const
     });
     item->setName(name);
     item->setEnabled(false);
+    item->setVisible(false);
     item->setPosition(kShowStart);
     return item;
 }
@@ -72,10 +73,13 @@ void OperateNofifyControl::setHidden(bool hidden, uint8_t mask) {
     actionMask_ = mask;
     float slide = kButtonSpacing * static_cast<float>(shown_.size());
     if (hidden) {
+        // The shown buttons slide out and are then hidden: a script waiting for a button waits
+        // for an offer.
         for (engine::MenuItemSprite* button : shown_) {
             button->stopAllActions();
             float lift = button == buttons_[kCancel] ? kPassLift : 0.0f;
-            button->runAction(engine::MoveBy::create(kSlideSeconds, engine::Vec2(slide, lift)));
+            button->runAction(engine::Sequence::create(
+                engine::MoveBy::create(kSlideSeconds, engine::Vec2(slide, lift)), engine::Hide::create(), nullptr));
         }
         for (engine::MenuItemSprite* button : buttons_) button->setEnabled(false);
         shown_.clear();
@@ -84,17 +88,20 @@ void OperateNofifyControl::setHidden(bool hidden, uint8_t mask) {
     for (engine::MenuItemSprite* button : buttons_) {
         button->stopAllActions();
         button->setEnabled(false);
+        button->setVisible(false);
         button->setPosition(kShowStart);
     }
     shown_.clear();
     for (size_t i = 0; i < 4; ++i) {
         if (mask & kActionBits[i]) {
             buttons_[i]->setEnabled(true);
+            buttons_[i]->setVisible(true);
             shown_.push_back(buttons_[i]);
         }
     }
     if (shown_.empty()) return;
     buttons_[kCancel]->setEnabled(true);
+    buttons_[kCancel]->setVisible(true);
     shown_.push_back(buttons_[kCancel]);
     slide = kButtonSpacing * static_cast<float>(shown_.size());
     for (size_t i = 0; i < shown_.size(); ++i) {
@@ -109,8 +116,8 @@ void OperateNofifyControl::setHidden(bool hidden, uint8_t mask) {
 
 void OperateNofifyControl::SetCancelButton(bool show) {
     engine::MenuItemSprite* pass = buttons_[kCancel];
-    pass->setVisible(show);
     // An empty row has no pass button either.
+    pass->setVisible(show && !shown_.empty());
     pass->setEnabled(show && !isHidden_ && !shown_.empty());
     menu_->setPosition(show ? 0.0f : kNoPassShift, 0);
 }
@@ -174,6 +181,8 @@ void OperateNofifyControl::huOperateCallback() {
 }
 
 void OperateNofifyControl::cancelOperateCallback() {
-    if (auto* center = NetworkProcessCenter::GetInstance()) center->sendOperate(operateCard_, 0);
+    auto* center = NetworkProcessCenter::GetInstance();
+    if (center) center->sendOperate(operateCard_, 0);
     answered();
+    if (center) center->onOwnOfferPassed();
 }

@@ -1,5 +1,6 @@
 // The table's UI script commands: tap-tile VALUE touches the local hand tile of that value (the
-// copy nearest the end of the hand), through the same path as the mouse.
+// copy nearest the end of the hand), through the same path as the mouse; wait-discard waits until
+// the local player may discard.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -58,6 +59,47 @@ private:
     engine::Vec2 framePoint_;
 };
 
+// Until the local player may discard: their turn, the hand of the 14-tile shape, the tile layer
+// in a discard stage; within real seconds.
+class WaitDiscard : public ScriptCommand {
+public:
+    explicit WaitDiscard(double seconds) : seconds_(seconds) {}
+
+    StepResult step(ScriptHost& host, std::string& why) override {
+        if (deadline_ < 0) deadline_ = host.realSeconds() + seconds_;
+        NetworkProcessCenter* center = NetworkProcessCenter::GetInstance();
+        if (center && center->getIsOutCard()) {
+            int stage = center->getCardLayer()->getGameStage();
+            int tiles = center->getCardLayer()->getLocalControl()->getHandCardCount();
+            if ((stage == STAGE_DISCARD || stage == STAGE_TING_DISCARD) && tiles % 3 == 2) return StepResult::Done;
+        }
+        if (host.realSeconds() < deadline_) return StepResult::Running;
+        why = "timed out waiting for the local player's turn to discard";
+        return StepResult::Failed;
+    }
+
+private:
+    double seconds_;
+    double deadline_ = -1;
+};
+
+std::unique_ptr<ScriptCommand> makeWaitDiscard(const ScriptArguments& args, std::string& error) {
+    double seconds = 10;
+    if (args.words.size() > 1) {
+        error = "expects [SECONDS]";
+        return nullptr;
+    }
+    if (args.words.size() == 1) {
+        char* end = nullptr;
+        seconds = std::strtod(args.words[0].c_str(), &end);
+        if (end != args.words[0].c_str() + args.words[0].size() || !(seconds >= 0)) {
+            error = "SECONDS must be a number of seconds, not \"" + args.words[0] + "\"";
+            return nullptr;
+        }
+    }
+    return std::make_unique<WaitDiscard>(seconds);
+}
+
 std::unique_ptr<ScriptCommand> makeTapTile(const ScriptArguments& args, std::string& error) {
     if (args.words.size() != 1) {
         error = "expects VALUE (a tile in hexadecimal, as tavuan-cli rules writes it)";
@@ -78,6 +120,7 @@ std::unique_ptr<ScriptCommand> makeTapTile(const ScriptArguments& args, std::str
 
 void addTableScriptCommands() {
     addScriptCommand({"tap-tile", "VALUE", "touches the local hand tile VALUE (hexadecimal, e.g. 1a)", makeTapTile});
+    addScriptCommand({"wait-discard", "[SECONDS]", "until the local player may discard (default 10 s)", makeWaitDiscard});
 }
 
 }  // namespace runner
