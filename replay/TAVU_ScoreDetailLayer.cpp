@@ -7,7 +7,6 @@
 #include "app/GlobalUserData.h"
 #include "app/Prompts.h"
 #include "app/TouchSwallow.h"
-#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ActionTimeline.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/ListView.h"
 #include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
+#include "share/ShareFunctions.h"
 
 namespace {
 
@@ -32,12 +32,6 @@ constexpr int kOpenFirstFrame = 0;
 constexpr int kOpenLastFrame = 8;
 
 std::string roundKey(int index) { return "infoList_" + std::to_string(index); }
-
-// The replay code goes to WeChat friends as a text share; until the share kit's text share is
-// there, the call is logged.
-void sharePlaybackCodeFunction(const std::string& code) {
-    ENGINE_LOG_INFO("share: playback code %s to WeChat", code.c_str());
-}
 
 }  // namespace
 
@@ -180,7 +174,7 @@ void TAVU_ScoreDetailLayer::ResponsGetReplay(engine::Ref* payload) {
 
 void TAVU_ScoreDetailLayer::onClickShareButtonCallback(int playNum) {
     if (!AppData::GetInstance()->getIsWXInstall()) {
-        showSystemPrompt(kInstallWeChatPrompt);
+        showSystemPrompt(kNoWeChatPrompt);
         return;
     }
     AppData::GetInstance()->SendRequestGetRecordRoomOutDateShareInfo(gameNum_, roomNum_, std::to_string(playNum));

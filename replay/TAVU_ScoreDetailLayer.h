@@ -23,7 +23,6 @@ public:
     static constexpr const char* kMissingPrompt = "配置消息获取失败，请稍后再试";
     static constexpr const char* kReplayMissingPrompt = "消息获取失败，请稍后再试";
     static constexpr const char* kShareMissingPrompt = "获取分享配置信息失败，请稍后再试";
-    static constexpr const char* kInstallWeChatPrompt = "请先安装微信";
     static constexpr const char* kDismissedRound = "本局解散";
 
     static TAVU_ScoreDetailLayer* create();

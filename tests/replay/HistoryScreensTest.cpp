@@ -2,6 +2,8 @@
 // answers are posted as the service layer posts them, the requests recorded, the buttons touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,13 @@
 #include "app/GlobalUserData.h"
 #include "app/SessionHooks.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/system/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "platform/DesktopShareKit.h"
 #include "replay/RepProcessCenter.h"
 #include "replay/TAVU_HistoryScoreLayer.h"
 #include "replay/TAVU_ScoreDetailLayer.h"
@@ -203,6 +207,8 @@ TEST_F(HistoryScreensTest, AMissingOrRefusedAnswerIsPromptedAndNotKept) {
 
 TEST_F(HistoryScreensTest, TheRoundListReplaysAndSharesItsRounds) {
     testsupport::LogCapture log;
+    const std::filesystem::path outbox = engine::FileUtils::getInstance()->getWritablePath() + "outbox";
+    auto previousKit = platform::setShareKit(std::make_unique<platform::DesktopShareKit>(outbox.string()));
     listAnswer({match("41", 400001, 0, kSeatsLocalThird)});
     services_.calls.clear();
     ASSERT_TRUE(tap("hs_cell_btn_showdetail"));
@@ -230,7 +236,10 @@ TEST_F(HistoryScreensTest, TheRoundListReplaysAndSharesItsRounds) {
     EXPECT_EQ(services_.calls, std::vector<std::string>{"GetRecordQERoomOutDateShareInfo UserID=1003 GameNum=41 RoomNum=400001 PlayNum=1"});
     post(services::GET_RECORD_ROOMOUTDATE_SHARE_EVENT,
          MallNetResultParser::ResponseGetRecordRoomOutDateShareInfo(R"({"Retcode":1,"Messagee":"","Content":"01234567"})"));
-    EXPECT_TRUE(log.contains("share: playback code 01234567"));
+    const std::string shared = testsupport::readFile(outbox / "share-0001.json");
+    EXPECT_NE(shared.find("01234567"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("\"type\":\"1\""), std::string::npos) << shared;
+    EXPECT_NE(shared.find("wechat-friends"), std::string::npos) << shared;
     post(services::GET_RECORD_ROOMOUTDATE_SHARE_EVENT, nullptr);
     EXPECT_TRUE(log.contains("prompt: 获取分享配置信息失败，请稍后再试"));
     AppData::GetInstance()->setIsWXInstall(false);
@@ -255,6 +264,7 @@ TEST_F(HistoryScreensTest, TheRoundListReplaysAndSharesItsRounds) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getName(), "LobbyScene");
     ASSERT_TRUE(tapIn(detail(), "btn_hs_back"));
     EXPECT_EQ(detail(), nullptr);
+    platform::setShareKit(std::move(previousKit));
 }
 
 TEST_F(HistoryScreensTest, TheKeypadSendsTheCodeAsTypedAndAWrongCodeIsPrompted) {
