@@ -9,7 +9,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "replay/RepProcessCenter.h"
 #include "replay/ReplayRecord.h"
@@ -19,6 +22,9 @@ namespace history {
 namespace {
 
 constexpr int kOverlayType = 1;
+constexpr float kContentLessWidth = 60;
+constexpr float kContentLessHeight = 100;
+constexpr int kListZOrder = 5;
 constexpr int kOverlayZOrder = 100;
 const engine::Color4B kNegativeScore(4, 97, 72, 255);
 const engine::Color4B kOtherScore(167, 17, 1, 255);
@@ -34,6 +40,38 @@ struct Seat {
 };
 
 }  // namespace
+
+engine::Size contentSizeOf(engine::Node* root) {
+    engine::Node* background = engine::ui::Helper::seekByName(root, "hs_bg");
+    if (background == nullptr) return engine::Size();
+    const engine::Size size = background->getContentSize();
+    return engine::Size(size.width - kContentLessWidth, size.height - kContentLessHeight);
+}
+
+engine::ui::ListView* addList(engine::Node* panel, const engine::Size& content, const ListPlace& place) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    auto* list = engine::ui::ListView::create();
+    list->setName("_listView");
+    list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+    list->setBounceEnabled(true);
+    list->setScrollBarEnabled(place.scrollBar);
+    list->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    list->setContentSize(engine::Size(place.width, content.height - place.heightLess));
+    list->setPosition(engine::Vec2(visible.width / 2 + place.offsetX, visible.height / 2 - content.height / 2 + place.offsetY));
+    panel->addChild(list, kListZOrder);
+    return list;
+}
+
+engine::ui::Layout* makeRow(const std::string& rowFile, float extraHeight, engine::Node*& cell) {
+    cell = engine::CSLoader::createNode(rowFile);
+    engine::Node* background = engine::ui::Helper::seekByName(cell, "hs_cell_bg");
+    const engine::Size cellSize = background ? background->getContentSize() : engine::Size();
+    engine::ui::Layout* row = engine::ui::Layout::create();
+    row->setContentSize(engine::Size(cellSize.width, cellSize.height + extraHeight));
+    cell->setPosition(0, extraHeight / 2);
+    row->addChild(cell);
+    return row;
+}
 
 bool acceptAnswer(const ResultDictionary* answer, const std::string& missingPrompt) {
     if (answer == nullptr) {

@@ -7,9 +7,15 @@
 
 #include "engine/core/Ref.h"
 
+#include "engine/core/Geometry.h"
+
 namespace engine {
 class Node;
-}
+namespace ui {
+class Layout;
+class ListView;
+}  // namespace ui
+}  // namespace engine
 class ResultDictionary;
 
 namespace history {
@@ -17,6 +23,25 @@ namespace history {
 constexpr int kSlots = 4;
 constexpr int kNameBytes = 9;
 constexpr const char* kOwnScoreCaption = "我的战绩: ";
+
+// A screen's content size: its "hs_bg" less 60 in width and 100 in height.
+engine::Size contentSizeOf(engine::Node* root);
+
+// Where a screen's list sits inside its panel: as wide as `width`, `heightLess` less high than the
+// content, anchored at its centre, `offsetX` right of the visible centre and `offsetY` below the
+// content's lower half; drawing order 5.
+struct ListPlace {
+    float width = 0;
+    float heightLess = 0;
+    float offsetX = 0;
+    float offsetY = 0;
+    bool scrollBar = true;
+};
+engine::ui::ListView* addList(engine::Node* panel, const engine::Size& content, const ListPlace& place);
+
+// A row of the list: the row file's widgets in a container as wide as its "hs_cell_bg" and
+// `extraHeight` higher; `cell` is the file's root.
+engine::ui::Layout* makeRow(const std::string& rowFile, float extraHeight, engine::Node*& cell);
 
 // True when the answer can be shown; otherwise the prompt has been given.
 bool acceptAnswer(const ResultDictionary* answer, const std::string& missingPrompt);

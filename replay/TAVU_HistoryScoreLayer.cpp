@@ -24,14 +24,8 @@
 
 namespace {
 
-constexpr float kListWidth = 920;
-constexpr float kListHeightLess = 45;
-constexpr float kListOffsetX = 145;
-constexpr float kListOffsetY = -47;
-constexpr float kContentLessWidth = 60;
-constexpr float kContentLessHeight = 100;
+const history::ListPlace kListPlace{920, 45, 145, -47, true};
 constexpr float kRowExtraHeight = 5;
-constexpr int kListZOrder = 5;
 constexpr int kDimmingZOrder = -1;
 
 std::string matchKey(int index) { return "scoreList_" + std::to_string(index); }
@@ -67,10 +61,7 @@ bool TAVU_HistoryScoreLayer::init() {
     screens::wireButton(veshoTab_, [this] { onClickGameBtnCallback(1); });
     noHistory_ = engine::ui::Helper::seekByName(root_, "SpNoHistory");
     if (noHistory_ != nullptr) noHistory_->setVisible(false);
-    if (engine::Node* background = engine::ui::Helper::seekByName(root_, "hs_bg")) {
-        const engine::Size size = background->getContentSize();
-        content_ = engine::Size(size.width - kContentLessWidth, size.height - kContentLessHeight);
-    }
+    content_ = history::contentSizeOf(root_);
     setContentSize(content_);
 
     dimming_->setOpacity(0);
@@ -110,26 +101,13 @@ void TAVU_HistoryScoreLayer::setHistoryScoreView() {
         if (noHistory_ != nullptr) noHistory_->setVisible(true);
         return;
     }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    list_ = engine::ui::ListView::create();
-    list_->setName(kListName);
-    list_->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
-    list_->setBounceEnabled(true);
-    list_->setContentSize(engine::Size(kListWidth, content_.height - kListHeightLess));
-    list_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    list_->setPosition(engine::Vec2(visible.width / 2 + kListOffsetX, visible.height / 2 - content_.height / 2 + kListOffsetY));
-    panel_->addChild(list_, kListZOrder);
+    list_ = history::addList(panel_, content_, kListPlace);
     refreshHistoryScoreView();
 }
 
 engine::ui::Widget* TAVU_HistoryScoreLayer::makeRow(const ResultDictionary& match, int index, int number) {
-    engine::Node* cell = engine::CSLoader::createNode(kRowFile);
-    engine::Node* background = engine::ui::Helper::seekByName(cell, "hs_cell_bg");
-    const engine::Size cellSize = background ? background->getContentSize() : engine::Size();
-    engine::ui::Layout* row = engine::ui::Layout::create();
-    row->setContentSize(engine::Size(cellSize.width, cellSize.height + kRowExtraHeight));
-    cell->setPosition(0, kRowExtraHeight / 2);
-    row->addChild(cell);
+    engine::Node* cell = nullptr;
+    engine::ui::Layout* row = history::makeRow(kRowFile, kRowExtraHeight, cell);
     history::setRowNumber(cell, number);
     history::setRowText(cell, "Txt_roomnum", "房间号:" + std::to_string(match.getInteger("RoomNum")));
     history::setRowText(cell, "Txt_time", match.getText("Time1"));

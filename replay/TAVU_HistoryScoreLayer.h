@@ -25,7 +25,6 @@ public:
     static constexpr const char* kName = "TAVU_HistoryScoreLayer";
     static constexpr const char* kLayoutFile = "QELA_Layer_HistoryScore.csb";
     static constexpr const char* kRowFile = "QELA_Layer_HistoryScore_cell.csb";
-    static constexpr const char* kListName = "_listView";
     static constexpr const char* kMissingPrompt = "配置消息获取失败，请稍后再试";
     static constexpr const char* kReplayMissingPrompt = "获取回放信息失败！";
     static constexpr float kDimmingFadeIn = 0.2f;

@@ -20,14 +20,8 @@
 
 namespace {
 
-constexpr float kListWidth = 1175;
-constexpr float kListHeightLess = 50;
-constexpr float kListOffsetX = 2;
-constexpr float kListOffsetY = -38;
-constexpr float kContentLessWidth = 60;
-constexpr float kContentLessHeight = 100;
+const history::ListPlace kListPlace{1175, 50, 2, -38, false};
 constexpr float kRowExtraHeight = 10;
-constexpr int kListZOrder = 5;
 constexpr int kOpenFirstFrame = 0;
 constexpr int kOpenLastFrame = 8;
 
@@ -55,10 +49,7 @@ bool TAVU_ScoreDetailLayer::init() {
     if (panel_ == nullptr) panel_ = root_;
     screens::wireButton(engine::ui::Helper::seekWidgetByName(root_, "btn_hs_back"), [this] { screens::removeAfterTouch(this); },
                         screens::kSoundCloseButton);
-    if (engine::Node* background = engine::ui::Helper::seekByName(root_, "hs_bg")) {
-        const engine::Size size = background->getContentSize();
-        content_ = engine::Size(size.width - kContentLessWidth, size.height - kContentLessHeight);
-    }
+    content_ = history::contentSizeOf(root_);
     setContentSize(content_);
     engine::timeline::ActionTimeline* opening = engine::CSLoader::createTimeline(kLayoutFile);
     root_->runAction(opening);
@@ -101,13 +92,8 @@ void TAVU_ScoreDetailLayer::setRoomGameData(engine::Ref* payload) {
 }
 
 engine::ui::Widget* TAVU_ScoreDetailLayer::makeRow(const ResultDictionary& round, int number) {
-    engine::Node* cell = engine::CSLoader::createNode(kRowFile);
-    engine::Node* background = engine::ui::Helper::seekByName(cell, "hs_cell_bg");
-    const engine::Size cellSize = background ? background->getContentSize() : engine::Size();
-    engine::ui::Layout* row = engine::ui::Layout::create();
-    row->setContentSize(engine::Size(cellSize.width, cellSize.height + kRowExtraHeight));
-    cell->setPosition(0, kRowExtraHeight / 2);
-    row->addChild(cell);
+    engine::Node* cell = nullptr;
+    engine::ui::Layout* row = history::makeRow(kRowFile, kRowExtraHeight, cell);
     history::setRowNumber(cell, number);
     history::setRowText(cell, "Txt_roomnum", round.getText("Time1"));
     history::setRowText(cell, "Txt_time", round.getText("Time2"));
@@ -142,16 +128,7 @@ engine::ui::Widget* TAVU_ScoreDetailLayer::makeRow(const ResultDictionary& round
 }
 
 void TAVU_ScoreDetailLayer::showRoomGameInfoView() {
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    list_ = engine::ui::ListView::create();
-    list_->setName("_listView");
-    list_->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
-    list_->setBounceEnabled(true);
-    list_->setScrollBarEnabled(false);
-    list_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    list_->setContentSize(engine::Size(kListWidth, content_.height - kListHeightLess));
-    list_->setPosition(engine::Vec2(visible.width / 2 + kListOffsetX, visible.height / 2 - content_.height / 2 + kListOffsetY));
-    panel_->addChild(list_, kListZOrder);
+    list_ = history::addList(panel_, content_, kListPlace);
     const int count = answer_->getInteger("infoListCount");
     for (int index = 0; index < count; ++index) {
         if (const ResultDictionary* round = answer_->getDictionary(roundKey(index))) list_->pushBackCustomItem(makeRow(*round, index + 1));
