@@ -216,8 +216,13 @@ bool TAVU_AwardRoomCardLayer::showReward(engine::Ref* result, const char* retryB
         if (reward->has("Messagee")) showSystemPrompt(reward->getText("Messagee"));
         return false;
     }
-    setWidgetText("Text_1", "您已获得" + std::to_string(reward->getInteger("cardnum")) + "张房卡奖励！");
-    setWidgetText("Text_0", reward->getText("Messagee"));
+    // The popup's texts share their names with the friend rows', so they are looked up in the popup.
+    engine::ui::Widget* popup = widget("DOPR_TanChuKuangbg");
+    auto popupText = [popup](const char* name) {
+        return dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(popup, name));
+    };
+    if (auto* line = popupText("Text_1")) line->setString("您已获得" + std::to_string(reward->getInteger("cardnum")) + "张房卡奖励！");
+    if (auto* message = popupText("Text_0")) message->setString(reward->getText("Messagee"));
     displayTanChuView(true);
     return true;
 }

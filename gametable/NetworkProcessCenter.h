@@ -54,6 +54,7 @@ public:
     static constexpr float kIpFrameHideDelay = 3.0f;
     static constexpr int kWallTiles = 136;
     static constexpr uint16_t kNoChair = 0xFFFF;
+    static constexpr const char* kInviteButtonName = "yaoqingButton";
     static constexpr const char* kRoundResultName = "GameOneEndLayer";
     static constexpr int kRoundResultZOrder = 100;
 
@@ -118,6 +119,11 @@ public:
 
     // --- room information --------------------------------------------------------------------
     // The room number and the rounds played, and the rule text (once per scene).
+    // The owner's invite button at the free table ("yaoqingButton"); it goes when the match starts.
+    void ShowRoomOwnerBtn();
+    void RemoveWeChatBtn();
+    void InviteFriendsCallback();
+    void CommonInviteFunctions();
     void SetRoomNumAndPlayCount();
     void setWanfaType();
 
@@ -248,6 +254,7 @@ private:
     engine::Sprite* stateText_ = nullptr;
     engine::Node* roomNumberLabel_ = nullptr;
     engine::Node* playCountLabel_ = nullptr;
+    engine::ui::Button* inviteButton_ = nullptr;
     bool wanfaShown_ = false;
     engine::armature::Armature* waitingDots_ = nullptr;
     std::array<engine::armature::Armature*, 4> animations_{};

@@ -286,6 +286,7 @@ void NetworkProcessCenter::markMatchRunning() {
     if (tableSession().GetGameMode() != 1) return;
     matchStarted_ = true;
     matchOver_ = false;
+    RemoveWeChatBtn();
 }
 
 void NetworkProcessCenter::playTileVoice(uint16_t chair, uint8_t card) {

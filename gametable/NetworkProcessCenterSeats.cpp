@@ -60,6 +60,7 @@ void NetworkProcessCenter::GameSceneOfStatusFree(GameStatusFree* status) {
         }
         if (tableSession().GetGameMode() == 1 && tableInfo_->dwOwnerUserID == protocol::localUser()->dwUserID) {
             tableSession().SetCreateTableRule(tableInfo_->TableRule);
+            if (!matchStarted_) ShowRoomOwnerBtn();
         }
     }
     showPlayerIpConflictTips();
