@@ -19,6 +19,7 @@
 #include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
 #include "share/ShareFunctions.h"
+#include "share/ShareSet.h"
 
 namespace {
 
@@ -262,28 +263,18 @@ void TAVU_AwardRoomCardLayer::shareToEvent(int target) {
 
 void TAVU_AwardRoomCardLayer::ResponseWeChatShareInfo(engine::Ref* result) {
     LoadingAnimationLayer::RemoveFromScene();
-    auto* texts = dynamic_cast<ResultDictionary*>(result);
-    if (texts == nullptr || !texts->hasText("title") || !texts->hasText("detail") || !texts->hasText("img") ||
-        !texts->hasText("url")) {
+    std::optional<ShareSet> texts = shareSetOf(result);
+    if (!texts) {
         showSystemPrompt(kNoConfigurationPrompt);
         return;
     }
-    GameControl::GetInstance()->SetBindWeChatShareInfo(texts->getText("title"), texts->getText("detail"),
-                                                       texts->getText("img"), texts->getText("url"));
+    GameControl::GetInstance()->SetBindWeChatShareInfo(texts->title, texts->detail, texts->image, texts->link);
     shareToWeChat();
 }
 
 void TAVU_AwardRoomCardLayer::shareToWeChat() {
-    if (!AppData::GetInstance()->getIsWXInstall()) {
-        showSystemPrompt(kNoWeChatPrompt);
-        return;
-    }
     const ShareTexts& texts = GameControl::GetInstance()->getBindShareTexts();
-    if (shareTarget_ == 0) {
-        shareWeChatFriends(texts.title, texts.detail, texts.image, texts.link);
-    } else {
-        shareWeChatMoments(texts.title, texts.detail, texts.image, texts.link);
-    }
+    ::shareToWeChat(shareTarget_ == 0, texts.title, texts.detail, texts.image, texts.link);
 }
 
 void TAVU_AwardRoomCardLayer::displayNode1() {
