@@ -72,9 +72,12 @@ TEST(NetStackOptions, TheOrderSecretKeyComesFromAFile) {
     testsupport::writeFile(folder / "key", key + "\n");
     testsupport::writeFile(folder / "short", "abcd\n");
     StackOptions o;
-    EXPECT_FALSE(server::net::parseStackOptions({"--order-secret-key-file", (folder / "key").string()}, o));
+    const auto problem = server::net::parseStackOptions({"--data", "d", "--order-secret-key-file", (folder / "key").string()}, o);
+    EXPECT_FALSE(problem) << *problem;
     EXPECT_EQ(o.web.orderSecretKey, key);
-    EXPECT_TRUE(server::net::parseStackOptions({"--order-secret-key-file", (folder / "short").string()}, o));
+    const auto refused = server::net::parseStackOptions({"--data", "d", "--order-secret-key-file", (folder / "short").string()}, o);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("--order-secret-key-file"), std::string::npos) << *refused;
 }
 
 TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
