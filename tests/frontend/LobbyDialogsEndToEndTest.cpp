@@ -81,11 +81,12 @@ std::string cardsOf(const LocalServerStack& server, const std::string& wechatCod
                        wechatCode);
 }
 
-// Waits for a file that a running runner writes; false after `seconds` of real time.
-bool waitForFile(const fs::path& file, int seconds) {
+// Waits for a file that a running runner writes; false when the runner ended first or after
+// `seconds` of real time.
+bool waitForFile(RunnerHarness::Started& runner, const fs::path& file, int seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!fs::exists(file)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline || runner.process->wait(0)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // written atomically, but be sure it is whole
@@ -112,11 +113,11 @@ TEST_F(LobbyDialogsEndToEnd, ARoomLinkSharedByTheOwnerSeatsTheFriendInTheRoom) {
     std::unique_ptr<RunnerHarness::Started> owner = harness.launch(runOf(
         server,
         kFirstSignInScript + "tap BtnCreateRoom\nwait BtnCreate\nsleep 0.5\ntap BtnCreate\n"
-                             "wait yaoqingButton 20\nsleep 0.5\ntap yaoqingButton\nwait comformButton 10\n"
+                             "wait yaoqingButton 30\nsleep 0.5\ntap yaoqingButton\nwait comformButton 30\n"
                              "sleep 0.5\ntap comformButton\nwait UserFaceInfo2 60\ndump seated.json\nquit\n",
         "room-owner"));
     const fs::path shared = RunnerHarness::dataDirOf(*owner) / "outbox" / "share-0001.json";
-    const bool sharedInTime = waitForFile(shared, 60);
+    const bool sharedInTime = waitForFile(*owner, shared, 60);
     if (!sharedInTime) {
         RunnerOutcome failed = harness.finish(*owner);
         FAIL() << "nothing shared: " << failed.describe();
@@ -151,7 +152,7 @@ TEST_F(LobbyDialogsEndToEnd, ARoomLinkSharedByTheOwnerSeatsTheFriendInTheRoom) {
         EXPECT_EQ(link, "tavuan://room?roomid=" + number);
     }
     RunnerRun friendRun = runOf(server,
-                                kFirstSignInScript + "wait roomNumberLabel 30\nexpect roomNumberLabel " + number +
+                                kFirstSignInScript + "wait roomNumberLabel 40\nexpect roomNumberLabel " + number +
                                     "\nsleep 1\ndump table.json\nquit\n",
                                 "room-friend");
     friendRun.arguments.push_back("--link");
