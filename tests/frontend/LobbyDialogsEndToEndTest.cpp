@@ -152,7 +152,9 @@ TEST_F(LobbyDialogsEndToEnd, ARoomLinkSharedByTheOwnerSeatsTheFriendInTheRoom) {
         EXPECT_EQ(link, "tavuan://room?roomid=" + number);
     }
     RunnerRun friendRun = runOf(server,
-                                kFirstSignInScript + "wait roomNumberLabel 40\nexpect roomNumberLabel " + number +
+                                // With a link waiting the entry screen signs in by itself.
+                                "wait comformButton 15\ntap comformButton\ngone DisclaimerLayer\n"
+                                "wait roomNumberLabel 40\nexpect roomNumberLabel " + number +
                                     "\nsleep 1\ndump table.json\nquit\n",
                                 "room-friend");
     friendRun.arguments.push_back("--link");
@@ -171,8 +173,10 @@ TEST_F(LobbyDialogsEndToEnd, AFriendBindsTheInvitersCodeAndTheInviterClaimsOnce)
     LocalServerStack server({"--robot-wait-ms", "-1"});
     ASSERT_TRUE(server.ok()) << server.problem();
     const fs::path inviterData = folders / "inviter";
-    // The progress request's overlay goes when its answer has been shown.
-    const std::string openRewards = "tap BtnAwardCard\nwait ShareNumber 15\ngone kLoadingAnimationLayer 15\nsleep 0.5\n";
+    // The button shows once the service said invitations are on; the progress request's overlay
+    // goes when its answer has been shown.
+    const std::string openRewards =
+        "wait BtnAwardCard 15\ntap BtnAwardCard\nwait ShareNumber 15\ngone kLoadingAnimationLayer 15\nsleep 0.5\n";
     const std::string closeRewards = "tap CloseBtn\ngone TAVU_AwardRoomCardLayer\nsleep 0.5\n";
 
     RunnerOutcome first = harness.run(runOf(server, kFirstSignInScript + openRewards + "dump code.json\nquit\n",
@@ -219,11 +223,12 @@ TEST_F(LobbyDialogsEndToEnd, ACardPurchaseConfirmedInTheSandboxCountsOnceAndACan
     ASSERT_TRUE(server.ok()) << server.problem();
     RunnerOutcome buyer = harness.run(runOf(
         server,
-        kFirstSignInScript + "tap BtnBuy\nwait ImageBtn1 15\nsleep 1.5\ndump offers.json\ntap ImageBtn1\n"
+        kFirstSignInScript + "tap BtnBuy\nwait ImageBtn1 15\nwait-text MoneyText ¥6\ndump offers.json\ntap ImageBtn1\n"
                              "wait Button_1\nsleep 0.5\ntap Button_1\nwait HostPaymentSheet 15\nsleep 0.3\n"
-                             "expect HostPayItem 10张房卡\ntap HostPayConfirm\ngone HostPaymentSheet\nsleep 2\n"
-                             "expect LabelRoomCard 20\ntap Button_1\nwait HostPaymentSheet 15\nsleep 0.3\n"
-                             "tap HostPayCancel\ngone HostPaymentSheet\nsleep 2\nexpect LabelRoomCard 20\nquit\n",
+                             "expect HostPayItem 10张房卡\ntap HostPayConfirm\ngone HostPaymentSheet\n"
+                             "wait-text LabelRoomCard 20\ntap Button_1\nwait HostPaymentSheet 15\nsleep 0.3\n"
+                             "tap HostPayCancel\ngone HostPaymentSheet\nwait-text HostNote 支付已取消\n"
+                             "expect LabelRoomCard 20\nquit\n",
         "card-buyer"));
     EXPECT_EQ(buyer.exitCode, 0) << buyer.describe();
     EXPECT_EQ(dumpedText(buyer.readFile("offers.json"), "MoneyText"), "¥6");
@@ -259,15 +264,14 @@ TEST_F(LobbyDialogsEndToEnd, WithPurchasesOffTheScreenOnlyShowsWhomToContact) {
     LocalServerStack server({"--robot-wait-ms", "-1", "--features", "none"});
     ASSERT_TRUE(server.ok()) << server.problem();
     RunnerOutcome run = harness.run(runOf(server,
-                                          kFirstSignInScript + "tap BtnBuy\nwait DaiLi_Text 15\nsleep 1.5\n"
+                                          kFirstSignInScript + "tap BtnBuy\nwait DaiLi_Text 15\n"
+                                                               "wait-text DaiLi_Text 购买房卡请联系代理微信：tavuan-agent\n"
                                                                "dump contacts.json\ntap CallBack\n"
                                                                "gone TAVU_RechargeLayer\nquit\n",
                                           "contact-only"));
     EXPECT_EQ(run.exitCode, 0) << run.describe();
     const std::string dump = run.readFile("contacts.json");
-    EXPECT_NE(dumpedText(dump, "DaiLi_Text"), "");
-    EXPECT_NE(dumpedText(dump, "DaiLi_Text"), " ");
-    EXPECT_NE(dumpedText(dump, "Server_Tel_Text"), "");
+    EXPECT_EQ(dumpedText(dump, "Server_Tel_Text"), "客服电话：400-000-0000");
     EXPECT_EQ(dump.find("\"ImageBtn1\""), std::string::npos) << "no offer";
 }
 
