@@ -65,6 +65,8 @@ void NetworkProcessCenter::OnGameBuyChip(GameChip* chip) {
     }
     captureUserList();
     bankerUser_ = chip->wBankerUser;
+    // Everyone is seated: the free table's "waiting for other players" is over.
+    ClearGameStatsText();
     if (!paoLayer_) {
         paoLayer_ = GameTypeSelectLayer::create();
         addChild(paoLayer_, kPaoLayerZOrder);
