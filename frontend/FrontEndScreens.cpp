@@ -33,6 +33,10 @@ int FrontEndScreens::getLoadingOverlayType() const {
 
 void FrontEndScreens::showLoadingOverlay(int type) { LoadingAnimationLayer::CreateToScene(type, true); }
 
+engine::Node* FrontEndScreens::createLoadingOverlay(int type, bool swallowTouches) {
+    return LoadingAnimationLayer::create(type, swallowTouches);
+}
+
 void FrontEndScreens::removeLoadingOverlay() { LoadingAnimationLayer::RemoveFromScene(); }
 
 void FrontEndScreens::closeNativeProgressDialog() { AndroidSysFun::GetInstance()->closeProgressDialog(); }

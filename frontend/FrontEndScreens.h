@@ -16,6 +16,7 @@ public:
     // Loading overlay (shared by the room layer and the session state).
     int getLoadingOverlayType() const override;
     void showLoadingOverlay(int type) override;
+    engine::Node* createLoadingOverlay(int type, bool swallowTouches) override;
     void removeLoadingOverlay() override;
     void closeNativeProgressDialog() override;
 

@@ -192,6 +192,8 @@ public:
     const uint8_t* getKongChoices() const { return kongChoices_.data(); }
     uint16_t getLocalChair() const;
     uint16_t viewSeatOf(uint16_t chair) const;
+    // Where a view seat's panel sits (the replay seats its panels the same way).
+    static engine::Vec2 seatPanelPosition(int viewSeat);
 
     SparrowCardLayer* getCardLayer() const { return cardLayer_; }
     OperateNofifyControl* getNotifyControl() const { return notifyControl_; }
@@ -238,7 +240,6 @@ private:
     bool deferWhileDealing(engine::Ref* message, std::function<void()> handler);
     void runDeferred();
     void afterOwnOfferPassed();
-    static engine::Vec2 seatPanelPosition(int viewSeat);
 
     TableControl* table_ = nullptr;  // the room layer's, outlives the scene
     SparrowCardLayer* cardLayer_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 
@@ -24,9 +25,22 @@ public:
     static constexpr int kHeadSize = 96;
     static constexpr const char* kHeadDownloadedNotice = "WECHAT_HEAD_ICON_DOWNLOAD_FINISHED_2";
 
+    // How the labels look: the table's, or the replay's.
+    struct Style {
+        int nameBudget;
+        float nameFontSize;
+        engine::Color4B nameColour;
+        float scoreFontSize;
+        engine::Color4B scoreColour;
+        float paoFontSize;
+        engine::Color4B paoColour;
+    };
+    static const Style& tableStyle();
+
     // A panel for the user, drawn for its view seat (0 right, 1 bottom, 2 left, 3 top).
     static UserFaceInfo* create(GlobalUserData* user, int viewSeat);
-    bool initWithUser(GlobalUserData* user, int viewSeat);
+    bool initWithUser(GlobalUserData* user, int viewSeat) { return initWithUser(user, viewSeat, tableStyle()); }
+    bool initWithUser(GlobalUserData* user, int viewSeat, const Style& style);
     ~UserFaceInfo() override;
     void onEnter() override;
     void onExit() override;
@@ -55,8 +69,10 @@ public:
     static int faceCellColumn(int faceId);
     static int faceCellRow(int faceId);
 
-private:
+protected:
     UserFaceInfo() = default;
+
+private:
     engine::Sprite* addMark(const std::string& frame, const std::string& name, float x, float y);
     void placeHead(engine::Node* picture);
     void onHeadDownloaded();
