@@ -59,6 +59,8 @@ public:
     static constexpr float kIpFrameHideDelay = 3.0f;
     static constexpr int kWallTiles = 136;
     static constexpr uint16_t kNoChair = 0xFFFF;
+    static constexpr const char* kInviteButtonName = "yaoqingButton";
+    static constexpr const char* kDissolveButtonName = "jiesuanButton";
     static constexpr const char* kRoundResultName = "GameOneEndLayer";
     static constexpr int kRoundResultZOrder = 100;
 
@@ -123,6 +125,12 @@ public:
 
     // --- room information --------------------------------------------------------------------
     // The room number and the rounds played, and the rule text (once per scene).
+    // The owner's dissolve and invite buttons at the free table ("jiesuanButton", "yaoqingButton");
+    // they go when the match starts (NetworkProcessCenterOwner.cpp).
+    void ShowRoomOwnerBtn();
+    void RemoveWeChatBtn();
+    void InviteFriendsCallback();
+    void CommonInviteFunctions();
     void SetRoomNumAndPlayCount();
     void setWanfaType();
 
@@ -173,7 +181,7 @@ public:
     void ChangeCardRes(int resType);
     void ChangeDeskRes(int deskType);
 
-    // --- dismiss vote and the owner's buttons (NetworkProcessCenterDismiss.cpp) ----------------
+    // --- leaving and the dismiss vote (NetworkProcessCenterDismiss.cpp) ----------------------
     static constexpr const char* kDismissOrderEvent = "QELA_EVENT_DISMISSGAME_ORDER";
     static constexpr const char* kDissolveRoomEvent = "TAVU_WECHAT_DISSOLVE_ROOM";
     static constexpr const char* kAgreeEndEvent = "TAVU_EVENT_USER_AGREE_END";
@@ -181,7 +189,6 @@ public:
     static constexpr const char* kAskDismissText = "确定要解散游戏吗";
     static constexpr const char* kAskDissolveText = "牌局开始前房主解散房间，不扣除房卡";
     static constexpr int kDismissZOrder = 101;
-    static constexpr int kOwnerButtonZOrder = 9;
     void SendDismissGameOrder();
     void EventDissolveGameRoom();
     void SendUserAgreeToEndGame();
@@ -191,11 +198,6 @@ public:
     void forgetDismissLayer(GameDismissLayer* layer);
     // A head picture arrived: shown in the dismiss dialog too.
     void setTrusteeUserHeadIcon(uint32_t userId);
-    void ShowRoomOwnerBtn();
-    void RemoveWeChatBtn();
-    void InviteFriendsCallback();
-    // Share type 2 DingTalk, 3 Alipay, anything else WeChat.
-    void CommonInviteFunctions(int shareType);
 
     // --- menu, quick chat and styles (NetworkProcessCenterChat.cpp) ---------------------------
     static constexpr int kChatZOrder = 100;
@@ -303,6 +305,8 @@ private:
     engine::Sprite* stateText_ = nullptr;
     engine::Node* roomNumberLabel_ = nullptr;
     engine::Node* playCountLabel_ = nullptr;
+    engine::ui::Button* inviteButton_ = nullptr;
+    engine::ui::Button* dissolveButton_ = nullptr;
     bool wanfaShown_ = false;
     engine::armature::Armature* waitingDots_ = nullptr;
     std::array<engine::armature::Armature*, 4> animations_{};
@@ -328,7 +332,6 @@ private:
     int reconnectAttempts_ = 0;
     GameDismissLayer* dismissLayer_ = nullptr;  // a child while shown
     bool ownerDissolving_ = false;
-    engine::Node* ownerButtons_ = nullptr;
     MenuListLayer* menuList_ = nullptr;
     ChatLayer* chatLayer_ = nullptr;
     std::vector<engine::EventListenerCustom*> tableListeners_;

@@ -1,14 +1,11 @@
-// Leaving the table and ending the room together: the dismiss vote and its dialog, the owner's
-// dissolve and invite buttons before the first round, and the invitation share.
-#include <algorithm>
+// Leaving the table and ending the room together: what leaving means, the dismiss vote and its
+// dialog.
 #include <string>
 
-#include "app/ButtonFeedback.h"
 #include "app/GlobalUserData.h"
 #include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/Button.h"
 #include "gametable/GameDismissLayer.h"
 #include "gametable/GameTableRequests.h"
 #include "gametable/NetworkProcessCenter.h"
@@ -17,14 +14,6 @@
 #include "net/protocol/messages/TableMessages.h"
 #include "net/protocol/messages/TextMessages.h"
 #include "net/protocol/room/TableControl.h"
-#include "share/RoomInvitation.h"
-
-namespace {
-
-constexpr float kOwnerButtonGap = 190;
-constexpr float kOwnerButtonY = 250;
-
-}  // namespace
 
 void NetworkProcessCenter::addTableEventListeners() {
     if (!tableListeners_.empty()) return;
@@ -111,39 +100,4 @@ void NetworkProcessCenter::forgetDismissLayer(GameDismissLayer* layer) {
 
 void NetworkProcessCenter::setTrusteeUserHeadIcon(uint32_t userId) {
     if (dismissLayer_) dismissLayer_->resetUserHeadIcon(userId);
-}
-
-// --- the owner's buttons --------------------------------------------------------------------------
-
-void NetworkProcessCenter::ShowRoomOwnerBtn() {
-    if (tableSession().GetGameMode() != 1 || ownerButtons_) return;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    ownerButtons_ = engine::Node::create();
-    addChild(ownerButtons_, kOwnerButtonZOrder, "roomOwnerButtons");
-    engine::ui::Button* dissolve = screens::createFrameButton("QELA_Game/qela_game_btn_jiesan.png", "jiesuanButton");
-    dissolve->setPosition(engine::Vec2(visible.width / 2 - kOwnerButtonGap, kOwnerButtonY));
-    screens::wireButton(dissolve, [] { tableSession().askQuestion(kAskDissolveText, kDissolveRoomEvent); });
-    ownerButtons_->addChild(dissolve);
-    engine::ui::Button* invite = screens::createFrameButton("QELA_Game/qela_game_btn_yaoqing.png", "yaoqingButton");
-    invite->setPosition(engine::Vec2(visible.width / 2 + kOwnerButtonGap, kOwnerButtonY));
-    screens::wireButton(invite, [this] { InviteFriendsCallback(); });
-    ownerButtons_->addChild(invite);
-}
-
-void NetworkProcessCenter::RemoveWeChatBtn() {
-    if (tableSession().GetGameMode() != 1) return;
-    if (ownerButtons_) {
-        ownerButtons_->removeFromParent();
-        ownerButtons_ = nullptr;
-    }
-    ClearGameStatsText();
-}
-
-void NetworkProcessCenter::InviteFriendsCallback() { CommonInviteFunctions(1); }
-
-void NetworkProcessCenter::CommonInviteFunctions(int shareType) {
-    if (!tableInfo_) return;
-    InvitationRule rule{};
-    std::copy(tableRule_.begin(), tableRule_.end(), rule.begin());
-    shareRoomInvitation(makeRoomInvitation(tableSession().getRoomShareTexts(), tableInfo_->dwTableID, rule, shareType));
 }

@@ -60,7 +60,7 @@ void NetworkProcessCenter::GameSceneOfStatusFree(GameStatusFree* status) {
         }
         if (tableSession().GetGameMode() == 1 && tableInfo_->dwOwnerUserID == protocol::localUser()->dwUserID) {
             tableSession().SetCreateTableRule(tableInfo_->TableRule);
-            ShowRoomOwnerBtn();
+            if (!matchStarted_) ShowRoomOwnerBtn();
         }
     }
     showPlayerIpConflictTips();

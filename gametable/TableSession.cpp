@@ -40,10 +40,6 @@ public:
     void closeQuestion() override {
         if (SessionScreens* screens = control().getScreens()) screens->removeQuestion();
     }
-    InvitationTexts getRoomShareTexts() const override {
-        const ShareTexts& texts = control().getRoomShareTexts();
-        return {texts.title, texts.detail, texts.image, texts.link};
-    }
 };
 
 TableSession* installed = nullptr;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "net/protocol/records/RoomClientRecords.h"
-#include "share/RoomInvitation.h"
 
 class TableSession {
 public:
@@ -37,8 +36,6 @@ public:
     // The two-button question; confirming posts the custom event. closeQuestion removes an open one.
     virtual void askQuestion(const std::string& text, const std::string& confirmEvent) = 0;
     virtual void closeQuestion() = 0;
-    // The room's share texts (title, detail, image, link) fetched on the way into the room.
-    virtual InvitationTexts getRoomShareTexts() const = 0;
 };
 
 // The session in use: the installed one, or the session controller's.

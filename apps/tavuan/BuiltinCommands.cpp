@@ -230,6 +230,43 @@ std::unique_ptr<ScriptCommand> makeDump(const ScriptArguments& args, std::string
     });
 }
 
+// Whether a visible node named `name` shows exactly `expected`; `why` says what they show when not.
+bool showsText(const std::string& name, const std::string& expected, std::string& why) {
+    const std::vector<engine::Node*> nodes = visibleNodesNamed(runningScene(), name);
+    if (nodes.empty()) {
+        why = "no visible node named " + name;
+        return false;
+    }
+    std::string shown;
+    for (engine::Node* node : nodes) {
+        const std::optional<std::string> text = nodeText(*node);
+        if (text && *text == expected) return true;
+        shown += (shown.empty() ? "\"" : ", \"") + text.value_or("") + "\"";
+    }
+    why = name + " shows " + shown + ", not \"" + expected + "\"";
+    return false;
+}
+
+// Until a text arrives (an answer of a server), bounded in real time like `wait`.
+class WaitForText : public ScriptCommand {
+public:
+    WaitForText(std::string name, std::string expected) : name_(std::move(name)), expected_(std::move(expected)) {}
+
+    StepResult step(ScriptHost& host, std::string& why) override {
+        if (deadline_ < 0) deadline_ = host.realSeconds() + kDefaultWaitSeconds;
+        std::string shown;
+        if (showsText(name_, expected_, shown)) return StepResult::Done;
+        if (host.realSeconds() < deadline_) return StepResult::Running;
+        why = "timed out waiting: " + shown;
+        return StepResult::Failed;
+    }
+
+private:
+    std::string name_;
+    std::string expected_;
+    double deadline_ = -1;
+};
+
 std::unique_ptr<ScriptCommand> makeExpect(const ScriptArguments& args, std::string& error) {
     if (args.words.empty()) {
         error = "expects NAME TEXT";
@@ -237,21 +274,16 @@ std::unique_ptr<ScriptCommand> makeExpect(const ScriptArguments& args, std::stri
     }
     const std::string name = args.words[0];
     const std::string expected = args.textAfterWords(1);
-    return std::make_unique<Instant>([name, expected](ScriptHost&, std::string& why) {
-        const std::vector<engine::Node*> nodes = visibleNodesNamed(runningScene(), name);
-        if (nodes.empty()) {
-            why = "no visible node named " + name;
-            return false;
-        }
-        std::string shown;
-        for (engine::Node* node : nodes) {
-            const std::optional<std::string> text = nodeText(*node);
-            if (text && *text == expected) return true;
-            shown += (shown.empty() ? "\"" : ", \"") + text.value_or("") + "\"";
-        }
-        why = name + " shows " + shown + ", not \"" + expected + "\"";
-        return false;
-    });
+    return std::make_unique<Instant>(
+        [name, expected](ScriptHost&, std::string& why) { return showsText(name, expected, why); });
+}
+
+std::unique_ptr<ScriptCommand> makeWaitText(const ScriptArguments& args, std::string& error) {
+    if (args.words.empty()) {
+        error = "expects NAME TEXT";
+        return nullptr;
+    }
+    return std::make_unique<WaitForText>(args.words[0], args.textAfterWords(1));
 }
 
 // Commands without arguments that do one thing to the runner.
@@ -280,6 +312,7 @@ void addBuiltinScriptCommands() {
     addScriptCommand({"shot", "NAME", "writes the frame as NAME.png into the shots folder", makeShot});
     addScriptCommand({"dump", "FILE", "writes the running scene as JSON to FILE", makeDump});
     addScriptCommand({"expect", "NAME TEXT", "a visible node named NAME shows exactly TEXT", makeExpect});
+    addScriptCommand({"wait-text", "NAME TEXT", "until a visible node named NAME shows exactly TEXT (10 s)", makeWaitText});
     addScriptCommand({"background", "", "sends the application to the background", lifecycle(&ScriptHost::enterBackground)});
     addScriptCommand({"foreground", "", "brings the application back", lifecycle(&ScriptHost::enterForeground)});
     addScriptCommand({"quit", "", "ends the application (and the script, with status 0)", lifecycle(&ScriptHost::quit)});

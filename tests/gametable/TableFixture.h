@@ -70,7 +70,6 @@ public:
     // A question is answered at once by posting its event when `confirmQuestions` is set.
     void askQuestion(const std::string& text, const std::string& confirmEvent) override;
     void closeQuestion() override { questions.push_back("closed"); }
-    InvitationTexts getRoomShareTexts() const override { return {"Qelaro麻将", "来打牌", "icon.png", "http://127.0.0.1/share"}; }
 
     int gameType = 0;
     int gameCity = 0;
