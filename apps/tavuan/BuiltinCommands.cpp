@@ -123,12 +123,25 @@ std::unique_ptr<ScriptCommand> makeWait(const ScriptArguments& args, std::string
 }
 
 std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string& error) {
-    if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
+    if (!wordCount(args, 1, 2, "NAME [N]", error)) return nullptr;
     const std::string name = args.words[0];
-    return std::make_unique<TapAt>([name](engine::Vec2& point, std::string& why) {
-        engine::Node* node = frontmostVisibleNode(runningScene(), name);
+    // N picks one of several nodes of that name (the rows of a list): the N-th from the back.
+    double nth = 0;
+    if (args.words.size() == 2 && (!readNumber(args.words[1], nth) || nth < 1 || nth != static_cast<int>(nth))) {
+        error = "N must be a whole number from 1";
+        return nullptr;
+    }
+    return std::make_unique<TapAt>([name, nth](engine::Vec2& point, std::string& why) {
+        engine::Node* node = nullptr;
+        if (nth >= 1) {
+            const std::vector<engine::Node*> shown = visibleNodesNamed(runningScene(), name);
+            if (static_cast<size_t>(nth) <= shown.size()) node = shown[static_cast<size_t>(nth) - 1];
+        } else {
+            node = frontmostVisibleNode(runningScene(), name);
+        }
         if (node == nullptr) {
-            why = "no visible node named " + name;
+            why = nth >= 1 ? "fewer than " + std::to_string(static_cast<int>(nth)) + " visible nodes named " + name
+                           : "no visible node named " + name;
             return false;
         }
         const engine::Rect rect = screenRect(*node);
@@ -252,7 +265,7 @@ void addBuiltinScriptCommands() {
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, true); }});
     addScriptCommand({"gone", "NAME [SECONDS]", "until no visible node named NAME is in the running scene",
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, false); }});
-    addScriptCommand({"tap", "NAME", "touches the centre of the frontmost visible node named NAME", makeTap});
+    addScriptCommand({"tap", "NAME [N]", "touches the centre of the frontmost visible node named NAME (or the N-th from the back)", makeTap});
     addScriptCommand({"tap-at", "X Y", "touches the design point (X, Y), origin bottom left", makeTapAt});
     addScriptCommand({"key", "back", "presses and releases the back key", makeKey});
     addScriptCommand({"sleep", "SECONDS", "lets SECONDS of frame-clock time pass", makeSleep});
