@@ -1,5 +1,6 @@
-// What the owner of a private room has at the free table before the first round: the invite
-// button, which shares the room to WeChat with a link that brings a friend straight into it.
+// What the owner of a private room has at the free table before the first round: the dissolve
+// button (no room card is charged) and the invite button, which shares the room to WeChat with a
+// link that brings a friend straight into it.
 #include "app/ButtonFeedback.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr const char* kInvitePicture = "QELA_Game/qela_game_btn_yaoqing.png";
+constexpr const char* kDissolvePicture = "QELA_Game/qela_game_btn_jiesan.png";
 constexpr float kOwnerButtonOffset = 190;
 constexpr float kOwnerButtonY = 250;
 constexpr int kOwnerButtonZOrder = 9;
@@ -25,12 +27,20 @@ void NetworkProcessCenter::ShowRoomOwnerBtn() {
     inviteButton_->setPosition(engine::Vec2(visible.width / 2 + kOwnerButtonOffset, kOwnerButtonY));
     screens::wireButton(inviteButton_, [this] { InviteFriendsCallback(); });
     addChild(inviteButton_, kOwnerButtonZOrder);
+    dissolveButton_ = screens::createFrameButton(kDissolvePicture, kDissolveButtonName);
+    dissolveButton_->setPosition(engine::Vec2(visible.width / 2 - kOwnerButtonOffset, kOwnerButtonY));
+    screens::wireButton(dissolveButton_, [] { tableSession().askQuestion(kAskDissolveText, kDissolveRoomEvent); });
+    addChild(dissolveButton_, kOwnerButtonZOrder);
 }
 
 void NetworkProcessCenter::RemoveWeChatBtn() {
-    if (tableSession().GetGameMode() != 1 || inviteButton_ == nullptr) return;
-    inviteButton_->removeFromParent();
-    inviteButton_ = nullptr;
+    if (tableSession().GetGameMode() != 1) return;
+    ClearGameStatsText();
+    for (engine::ui::Button** button : {&inviteButton_, &dissolveButton_}) {
+        if (*button == nullptr) continue;
+        (*button)->removeFromParent();
+        *button = nullptr;
+    }
 }
 
 void NetworkProcessCenter::InviteFriendsCallback() {

@@ -78,7 +78,8 @@ class TapAt : public ScriptCommand {
 public:
     // `locate` gives the design point, or fails.
     using Locate = std::function<bool(engine::Vec2& designPoint, std::string& why)>;
-    explicit TapAt(Locate locate) : locate_(std::move(locate)) {}
+    // Released on the next frame, or once `holdSeconds` of frame-clock time have passed.
+    explicit TapAt(Locate locate, double holdSeconds = 0) : locate_(std::move(locate)), holdSeconds_(holdSeconds) {}
 
     StepResult step(ScriptHost& host, std::string& why) override {
         if (!pressed_) {
@@ -87,15 +88,19 @@ public:
             framePoint_ = PointerInput::designToFrame(design);
             host.pointer().press(framePoint_);
             pressed_ = true;
+            releaseAt_ = host.frameClockSeconds() + holdSeconds_;
             return StepResult::Running;
         }
+        if (host.frameClockSeconds() < releaseAt_) return StepResult::Running;
         host.pointer().release(framePoint_);
         return StepResult::Done;
     }
 
 private:
     Locate locate_;
+    double holdSeconds_ = 0;
     bool pressed_ = false;
+    double releaseAt_ = 0;
     engine::Vec2 framePoint_;
 };
 
@@ -122,9 +127,24 @@ std::unique_ptr<ScriptCommand> makeWait(const ScriptArguments& args, std::string
     return std::make_unique<WaitForNode>(args.words[0], seconds, present);
 }
 
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds);
+
 std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string& error) {
     if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
-    const std::string name = args.words[0];
+    return tapOnNode(args.words[0], 0);
+}
+
+std::unique_ptr<ScriptCommand> makeHold(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 2, 2, "NAME SECONDS", error)) return nullptr;
+    double seconds = 0;
+    if (!readNumber(args.words[1], seconds) || seconds < 0) {
+        error = "SECONDS must be a number of seconds, not \"" + args.words[1] + "\"";
+        return nullptr;
+    }
+    return tapOnNode(args.words[0], seconds);
+}
+
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds) {
     return std::make_unique<TapAt>([name](engine::Vec2& point, std::string& why) {
         engine::Node* node = frontmostVisibleNode(runningScene(), name);
         if (node == nullptr) {
@@ -134,7 +154,7 @@ std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string&
         const engine::Rect rect = screenRect(*node);
         point = engine::Vec2(rect.getMidX(), rect.getMidY());
         return true;
-    });
+    }, holdSeconds);
 }
 
 std::unique_ptr<ScriptCommand> makeTapAt(const ScriptArguments& args, std::string& error) {
@@ -285,6 +305,7 @@ void addBuiltinScriptCommands() {
     addScriptCommand({"gone", "NAME [SECONDS]", "until no visible node named NAME is in the running scene",
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, false); }});
     addScriptCommand({"tap", "NAME", "touches the centre of the frontmost visible node named NAME", makeTap});
+    addScriptCommand({"hold", "NAME SECONDS", "touches NAME's centre and lets go after SECONDS of frame-clock time", makeHold});
     addScriptCommand({"tap-at", "X Y", "touches the design point (X, Y), origin bottom left", makeTapAt});
     addScriptCommand({"key", "back", "presses and releases the back key", makeKey});
     addScriptCommand({"sleep", "SECONDS", "lets SECONDS of frame-clock time pass", makeSleep});
