@@ -28,6 +28,8 @@ public:
     void overlayRequestRoom(GameServerInfo* server, uint32_t roomID) override;
     void overlayReconnectRoom(GameServerInfo* server, uint32_t roomID) override;
     void overlayRequestConfig() override;
+    void showQuestion(const std::string& text, const std::string& confirmEvent) override;
+    void removeQuestion() override;
 
     void showMessageBox(const std::string& text) override;
     void showPrompt(const std::string& text) override;

@@ -59,6 +59,7 @@ void NetworkProcessCenter::runDeferred() {
 
 void NetworkProcessCenter::OnGameBuyChip(GameChip* chip) {
     roundInProgress_ = true;
+    RemoveWeChatBtn();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         if (UserFaceInfo* panel = getUserFace(chair)) panel->showUserReady(false);
     }
@@ -287,6 +288,8 @@ void NetworkProcessCenter::markMatchRunning() {
     if (tableSession().GetGameMode() != 1) return;
     matchStarted_ = true;
     matchOver_ = false;
+    // Dissolving and inviting are for the room before its first round.
+    RemoveWeChatBtn();
 }
 
 void NetworkProcessCenter::playTileVoice(uint16_t chair, uint8_t card) {

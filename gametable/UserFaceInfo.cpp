@@ -211,7 +211,7 @@ void UserFaceInfo::onHeadDownloaded() {
     FaceImageControl::GetInstance()->SetImageIsDownLoaded(headPictureKey(user_->dwUserID));
     engine::TextureCache::getInstance()->removeTextureForKey(file);
     placeHead(engine::Sprite::create(file));
-    if (auto* center = NetworkProcessCenter::GetInstance()) center->onHeadPictureArrived();
+    if (auto* center = NetworkProcessCenter::GetInstance()) center->setTrusteeUserHeadIcon(user_->dwUserID);
 }
 
 void UserFaceInfo::showUserReady(bool show) { ready_->setVisible(show); }

@@ -59,6 +59,12 @@ public:
     void showIpFrame(bool show);
     // Reloads the head picture (also on the download notice).
     void showHeadIcon();
+    // Quick chat (UserFaceInfoChat.cpp): a phrase (0..9) shown and spoken in the player's voice,
+    // a line of text shown; both go after a few seconds. The horn plays while a voice clip does.
+    static constexpr float kChatShownSeconds = 3.0f;
+    void showUserChatOfQuyu(int index);
+    void showUserChatContent(const std::string& text);
+    void playHornAction(bool play);
 
     // The head picture file of a WeChat user, and the registry key it is known by.
     static std::string headPictureFile(uint32_t userId);
@@ -78,6 +84,7 @@ private:
     void onHeadDownloaded();
     bool onTouchBegan(float x, float y);
     void onTouchEnded();
+    void showChatBubble(const std::string& text);
 
     GlobalUserData* user_ = nullptr;  // one reference
     int viewSeat_ = 1;
@@ -92,6 +99,8 @@ private:
     engine::Sprite* banker_ = nullptr;
     engine::Sprite* owner_ = nullptr;
     engine::Sprite* ting_ = nullptr;
+    engine::Node* chatBubble_ = nullptr;
+    engine::Sprite* horn_ = nullptr;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
     bool touchShowsOthers_ = false;
 };

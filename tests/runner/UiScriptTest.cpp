@@ -63,6 +63,7 @@ TEST_F(UiScriptTest, LoadFailsAtTheLineOfAnUnknownCommandOrBadArguments) {
         {"shot ../outside\n", "test.ui:1: shot NAME must be a plain file name"},
         {"quit now\n", "test.ui:1: quit expects no arguments"},
         {"expect\n", "test.ui:1: expect expects NAME TEXT"},
+        {"wait-text\n", "test.ui:1: wait-text expects NAME TEXT"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -208,6 +209,19 @@ TEST_F(UiScriptTest, ExpectKeepsBlanksInsideTheText) {
     scene_->addChild(label);
     auto script = loadScript("expect Text_Room 房间号  123456\n");
     EXPECT_EQ(runFrames(*script, host_, 1), UiScript::Status::Finished) << script->failure();
+}
+
+TEST_F(UiScriptTest, WaitTextWaitsForTheTextUntilTenSecondsOfRealTimeHavePassed) {
+    auto* label = engine::Label::createWithSystemFont("", "Arial", 20);
+    label->setName("Text_Cards");
+    scene_->addChild(label);
+    auto script = loadScript("wait-text Text_Cards 20\nwait-text Text_Cards 21\n");
+    host_.real = 0;
+    EXPECT_EQ(runFrames(*script, host_, 5, 0.1), UiScript::Status::Running);
+    label->setString("20");
+    EXPECT_EQ(runFrames(*script, host_, 99, 0.1), UiScript::Status::Running) << "on to the second line";
+    EXPECT_EQ(runFrames(*script, host_, 3, 0.1), UiScript::Status::Failed);
+    EXPECT_EQ(script->failure(), "test.ui:2: wait-text Text_Cards 21: timed out waiting: Text_Cards shows \"20\", not \"21\"");
 }
 
 TEST_F(UiScriptTest, SleepCountsFrameClockSeconds) {
