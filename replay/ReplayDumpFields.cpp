@@ -6,6 +6,8 @@
 #include "app/NodeDumpFields.h"
 #include "gametable/CardSprite.h"
 #include "gametable/TableDumpFields.h"
+#include "engine/render/LabelAtlas.h"
+#include "replay/RepGameEndLayer.h"
 #include "replay/RepProcessCenter.h"
 #include "replay/RepUserFaceInfo.h"
 #include "replay/SparrowCardRepControl.h"
@@ -51,6 +53,18 @@ void addReplay(const RepProcessCenter& replay, NodeDumpFields& fields) {
     }
 }
 
+// The score each panel shows: its digits after the sign cell, negative in the minus atlas.
+void addEndScores(const RepGameEndLayer& scores, NodeDumpFields& fields) {
+    for (int chair = 0; chair < 4; ++chair) {
+        const engine::Node* panel = scores.getChildByName("repScore" + std::to_string(chair));
+        const auto* digits = panel ? dynamic_cast<const engine::LabelAtlas*>(panel->getChildByName("repScoreDigits")) : nullptr;
+        if (digits == nullptr || digits->getString().size() < 2) continue;
+        const int magnitude = std::stoi(digits->getString().substr(1));
+        const bool negative = digits->getCharMapFile().find("jian") != std::string::npos;
+        fields.add("score" + std::to_string(chair), negative ? -magnitude : magnitude);
+    }
+}
+
 }  // namespace
 
 void installReplayDumpFields() {
@@ -60,6 +74,7 @@ void installReplayDumpFields() {
     addNodeDumpFieldsProvider([](const engine::Node& node, NodeDumpFields& fields) {
         if (const auto* side = dynamic_cast<const SparrowCardRepControl*>(&node)) addSide(*side, fields);
         if (const auto* replay = dynamic_cast<const RepProcessCenter*>(&node)) addReplay(*replay, fields);
+        if (const auto* scores = dynamic_cast<const RepGameEndLayer*>(&node)) addEndScores(*scores, fields);
         if (const auto* panel = dynamic_cast<const RepUserFaceInfo*>(&node)) {
             fields.add("chair", panel->getChair());
             fields.add("ready", panel->isReadyMarkShown());

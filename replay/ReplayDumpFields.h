@@ -3,5 +3,6 @@
 // layer "curStep", "steps", "playing", "speedUp", "ended", "wallCount", "turn", "banker",
 // "viewChair", "magic", "shownDiscard" and "shownDiscardOwner"; on each side "side", "hand"
 // (every side's, hexadecimal), "handCount", "lastApart", "melds", "discards"; on each seat
-// panel "chair" and "ready". Installed once, with the first replay scene.
+// panel "chair" and "ready"; on "RepGameEndLayer" "score<chair>" for each score shown. Installed
+// once, with the first replay scene.
 void installReplayDumpFields();

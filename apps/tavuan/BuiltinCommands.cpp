@@ -127,11 +127,17 @@ std::unique_ptr<ScriptCommand> makeWait(const ScriptArguments& args, std::string
     return std::make_unique<WaitForNode>(args.words[0], seconds, present);
 }
 
-std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds);
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth);
 
 std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string& error) {
-    if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
-    return tapOnNode(args.words[0], 0);
+    if (!wordCount(args, 1, 2, "NAME [N]", error)) return nullptr;
+    // N picks one of several nodes of that name (the rows of a list): the N-th from the back.
+    double nth = 0;
+    if (args.words.size() == 2 && (!readNumber(args.words[1], nth) || nth < 1 || nth != static_cast<int>(nth))) {
+        error = "N must be a whole number from 1";
+        return nullptr;
+    }
+    return tapOnNode(args.words[0], 0, static_cast<int>(nth));
 }
 
 std::unique_ptr<ScriptCommand> makeHold(const ScriptArguments& args, std::string& error) {
@@ -141,14 +147,22 @@ std::unique_ptr<ScriptCommand> makeHold(const ScriptArguments& args, std::string
         error = "SECONDS must be a number of seconds, not \"" + args.words[1] + "\"";
         return nullptr;
     }
-    return tapOnNode(args.words[0], seconds);
+    return tapOnNode(args.words[0], seconds, 0);
 }
 
-std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds) {
-    return std::make_unique<TapAt>([name](engine::Vec2& point, std::string& why) {
-        engine::Node* node = frontmostVisibleNode(runningScene(), name);
+// nth 0: the frontmost node of the name; otherwise the nth from the back.
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth) {
+    return std::make_unique<TapAt>([name, nth](engine::Vec2& point, std::string& why) {
+        engine::Node* node = nullptr;
+        if (nth >= 1) {
+            const std::vector<engine::Node*> shown = visibleNodesNamed(runningScene(), name);
+            if (static_cast<size_t>(nth) <= shown.size()) node = shown[static_cast<size_t>(nth) - 1];
+        } else {
+            node = frontmostVisibleNode(runningScene(), name);
+        }
         if (node == nullptr) {
-            why = "no visible node named " + name;
+            why = nth >= 1 ? "fewer than " + std::to_string(nth) + " visible nodes named " + name
+                           : "no visible node named " + name;
             return false;
         }
         const engine::Rect rect = screenRect(*node);
@@ -304,7 +318,7 @@ void addBuiltinScriptCommands() {
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, true); }});
     addScriptCommand({"gone", "NAME [SECONDS]", "until no visible node named NAME is in the running scene",
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, false); }});
-    addScriptCommand({"tap", "NAME", "touches the centre of the frontmost visible node named NAME", makeTap});
+    addScriptCommand({"tap", "NAME [N]", "touches the centre of the frontmost visible node named NAME (or the N-th from the back)", makeTap});
     addScriptCommand({"hold", "NAME SECONDS", "touches NAME's centre and lets go after SECONDS of frame-clock time", makeHold});
     addScriptCommand({"tap-at", "X Y", "touches the design point (X, Y), origin bottom left", makeTapAt});
     addScriptCommand({"key", "back", "presses and releases the back key", makeKey});

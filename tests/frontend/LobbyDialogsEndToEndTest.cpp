@@ -12,6 +12,9 @@
 #include <regex>
 #include <thread>
 
+#include "server/game/TableRule.h"
+#include "server/store/Store.h"
+#include "tests/server/WebTestSupport.h"
 #include "tests/support/FrontEndScripts.h"
 #include "tests/support/HeadlessBrowser.h"
 #include "tests/support/RunnerHarness.h"
@@ -273,6 +276,48 @@ TEST_F(LobbyDialogsEndToEnd, WithPurchasesOffTheScreenOnlyShowsWhomToContact) {
     const std::string dump = run.readFile("contacts.json");
     EXPECT_EQ(dumpedText(dump, "Server_Tel_Text"), "客服电话：400-000-0000");
     EXPECT_EQ(dump.find("\"ImageBtn1\""), std::string::npos) << "no offer";
+}
+
+TEST_F(LobbyDialogsEndToEnd, AReplayCodeSharedByOnePlayerOpensTheRoundForAnother) {
+    LocalServerStack server({"--robot-wait-ms", "-1"});
+    ASSERT_TRUE(server.ok()) << server.problem();
+    // A match the owner played with three others, stored as the game server stores it.
+    {
+        server::store::Store db(server::store::StoreOptions{});
+        ASSERT_TRUE(db.open(server::store::Store::fileIn(server.dataDir())));
+        std::array<server::store::SeatedPlayer, 4> players;
+        const char* codes[] = {"replay-owner", "replay-b", "replay-c", "replay-d"};
+        for (size_t chair = 0; chair < 4; ++chair) {
+            server::store::IssuedAccount account = db.accounts().signInWeChat(codes[chair], codes[chair], 1).value();
+            players[chair] = {account.account.userId, account.account.nickname};
+        }
+        server::game::TableRule rule;
+        webtest::StoredMatch match = webtest::playRobotMatch(db, players, rule, 7);
+        ASSERT_EQ(match.rounds.size(), 4u);
+    }
+    RunnerOutcome owner = harness.run(runOf(
+        server,
+        kFirstSignInScript + "tap BtnZhanji\nwait hs_cell_btn_showdetail 15\nsleep 0.5\ntap hs_cell_btn_showdetail\n"
+                             "wait hs_cell_btn_share 15\nsleep 0.5\ntap hs_cell_btn_share\nwait comformButton 15\nquit\n",
+        "replay-owner"));
+    ASSERT_EQ(owner.exitCode, 0) << owner.describe();
+    rapidjson::Document share;
+    share.Parse(testsupport::readFile(owner.dataDir / "outbox" / "share-0001.json").c_str());
+    ASSERT_TRUE(share.IsObject()) << owner.describe();
+    EXPECT_STREQ(share["target"].GetString(), "wechat-friends");
+    EXPECT_STREQ(share["content"]["type"].GetString(), "1");
+    const std::string code = share["content"]["content"].GetString();
+    ASSERT_TRUE(std::regex_match(code, std::regex("\\d{8}"))) << code;
+
+    // Someone who did not play types the code and watches the round.
+    RunnerOutcome viewer = harness.run(runOf(
+        server,
+        kFirstSignInScript + "tap BtnZhanji\nwait btn_hs_lookotherback 15\nsleep 0.5\ntap btn_hs_lookotherback\n"
+                             "wait BtnNum_Sure 10\nsleep 0.5\n" + taps("BtnNum_", code) +
+            "tap BtnNum_Sure\nwait RepProcessCenter 20\nsleep 1\ndump replay.json\nquit\n",
+        "replay-viewer"));
+    EXPECT_EQ(viewer.exitCode, 0) << viewer.describe();
+    EXPECT_NE(viewer.readFile("replay.json").find("\"steps\""), std::string::npos);
 }
 
 }  // namespace

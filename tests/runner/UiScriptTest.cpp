@@ -54,7 +54,8 @@ TEST_F(UiScriptTest, LoadFailsAtTheLineOfAnUnknownCommandOrBadArguments) {
         {"# setup\n\nwait A\nfly away\n", "test.ui:4: unknown command \"fly\""},
         {"wait\n", "test.ui:1: wait expects NAME [SECONDS]"},
         {"wait A soon\n", "test.ui:1: wait SECONDS must be a number"},
-        {"tap\n", "test.ui:1: tap expects NAME"},
+        {"tap\n", "test.ui:1: tap expects NAME [N]"},
+        {"tap a 0\n", "test.ui:1: tap N must be a whole number from 1"},
         {"tap-at 10\n", "test.ui:1: tap-at expects X Y"},
         {"tap-at 10 north\n", "test.ui:1: tap-at X and Y must be numbers"},
         {"key home\n", "test.ui:1: key unknown key \"home\""},
@@ -154,6 +155,23 @@ TEST_F(UiScriptTest, TapPressesAButtonThatActsOnRelease) {
     EXPECT_EQ(clicks, 0);  // pressed, not yet released
     EXPECT_EQ(runFrames(*script, host_, 10), UiScript::Status::Finished);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiScriptTest, TapWithANumberPicksThatNodeOfTheNameFromTheBack) {
+    addPanel("Row", engine::Rect(0, 600, 100, 50));
+    addPanel("Row", engine::Rect(0, 500, 100, 50))->setVisible(false);
+    engine::LayerColor* third = addPanel("Row", engine::Rect(0, 400, 100, 50));
+    std::vector<float> began;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
+        began.push_back(touch->getLocation().y);
+        return false;
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, third);
+    auto script = loadScript("tap Row 2\ntap Row 1\ntap Row 3\n");
+    EXPECT_EQ(runFrames(*script, host_, 10), UiScript::Status::Failed);
+    EXPECT_EQ(began, (std::vector<float>{425, 625}));  // the hidden row is not counted
+    EXPECT_EQ(script->failure(), "test.ui:3: tap Row 3: fewer than 3 visible nodes named Row");
 }
 
 TEST_F(UiScriptTest, TapFailsWhenNoVisibleNodeHasTheName) {
