@@ -31,7 +31,6 @@ constexpr int kDiceZOrder = 11;
 constexpr int kPaoLayerZOrder = 100;
 constexpr int kDealtCards = 14;
 // The discard shown in the middle of the table, by the discarder's view seat.
-const engine::Vec2 kShownDiscardPlaces[4] = {{940, 470}, {587, 280}, {210, 470}, {587, 650}};
 constexpr int kShownDiscardZOrder = 12;
 
 std::string diceMovement(uint16_t value) {
@@ -60,11 +59,17 @@ void NetworkProcessCenter::runDeferred() {
 
 void NetworkProcessCenter::OnGameBuyChip(GameChip* chip) {
     roundInProgress_ = true;
+    RemoveWeChatBtn();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         if (UserFaceInfo* panel = getUserFace(chair)) panel->showUserReady(false);
     }
     captureUserList();
     bankerUser_ = chip->wBankerUser;
+    // As a table entered during the pao stage shows it: the banker marked, the wall full.
+    showBankerMark(bankerUser_);
+    cardLayer_->setBankerUser(bankerUser_);
+    cardLast_ = getGameType() == 0 ? kWallTiles : kWallTiles - 1;
+    timerLayer_->SetLastCardsNum(cardLast_);
     // Everyone is seated: the free table's "waiting for other players" is over.
     ClearGameStatsText();
     if (!paoLayer_) {
@@ -280,7 +285,7 @@ void NetworkProcessCenter::OutCardEvent(GameOutCard* out) {
 void NetworkProcessCenter::showDiscardInMiddle(uint16_t chair, uint8_t card) {
     if (chair > 3) return;
     shownDiscard_ = ActionSpriteCard::create(card, chair, cardLayer_->getResType(), magicCard_);
-    shownDiscard_->setPosition(kShownDiscardPlaces[viewSeatOf(chair)]);
+    shownDiscard_->SetViewPos(viewSeatOf(chair));
     addChild(shownDiscard_, kShownDiscardZOrder, "shownDiscard");
 }
 
@@ -288,6 +293,8 @@ void NetworkProcessCenter::markMatchRunning() {
     if (tableSession().GetGameMode() != 1) return;
     matchStarted_ = true;
     matchOver_ = false;
+    // Dissolving and inviting are for the room before its first round.
+    RemoveWeChatBtn();
 }
 
 void NetworkProcessCenter::playTileVoice(uint16_t chair, uint8_t card) {

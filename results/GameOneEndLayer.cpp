@@ -67,7 +67,7 @@ GameOneEndLayer* GameOneEndLayer::create(const GameEndInfo& end) {
 bool GameOneEndLayer::initWithEnd(const GameEndInfo& end) {
     if (!Layer::init()) return false;
     setName(kName);
-    end_ = end.record();
+    setGameEndInfo(end);
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
@@ -75,6 +75,8 @@ bool GameOneEndLayer::initWithEnd(const GameEndInfo& end) {
     LoadView();
     return true;
 }
+
+void GameOneEndLayer::setGameEndInfo(const GameEndInfo& end) { end_ = end.record(); }
 
 void GameOneEndLayer::LoadView() {
     NetworkProcessCenter* table = NetworkProcessCenter::GetInstance();
@@ -169,14 +171,15 @@ void GameOneEndLayer::playResultSound() {
 }
 
 void GameOneEndLayer::onContinuePressed() {
-    // The table clears the round and removes this layer.
+    // The table clears the round and removes this layer, which lives on until the touch is over.
+    retain();
+    autorelease();
     if (NetworkProcessCenter* table = NetworkProcessCenter::GetInstance()) table->continueGame();
 }
 
 void GameOneEndLayer::onTotalScorePressed() {
-    engine::RefPtr<GameOneEndLayer> keep(this);
     if (NetworkProcessCenter* table = NetworkProcessCenter::GetInstance()) table->showGameAllEndLayer();
-    removeGameEndView();
+    screens::removeAfterTouch(this);
 }
 
 void GameOneEndLayer::onSharePressed() {

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,10 @@ void LocalServerStack::stop() {
     if (process_) process_->stop();
 }
 
+void LocalServerStack::signal(int number) {
+    if (process_ && process_->pid() > 0) ::kill(process_->pid(), number);
+}
+
 std::string LocalServerStack::errors() const { return testsupport::readFile(folder_ / "server.err"); }
 
 bool RunnerOutcome::logHas(const std::string& fragment) const { return logCount(fragment) > 0; }
@@ -100,12 +105,6 @@ std::string RunnerOutcome::describe() const {
     for (size_t i = from; i < log.size(); ++i) text << "  " << log[i] << "\n";
     return text.str();
 }
-
-struct RunnerHarness::Started {
-    std::unique_ptr<ChildProcess> process;
-    RunnerOutcome outcome;
-    int timeoutMs = 0;
-};
 
 std::unique_ptr<RunnerHarness::Started> RunnerHarness::start(const RunnerRun& run) {
     auto started = std::make_unique<Started>();
@@ -153,6 +152,13 @@ RunnerOutcome RunnerHarness::finish(Started& started, int timeoutMs) {
     outcome.log = fileLines(outcome.folder / "log.txt");
     return outcome;
 }
+
+RunnerOutcome RunnerHarness::finish(Started& started) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started.begun);
+    return finish(started, started.timeoutMs - static_cast<int>(spent.count()));
+}
+
+std::filesystem::path RunnerHarness::dataDirOf(const Started& started) { return started.outcome.dataDir; }
 
 RunnerOutcome RunnerHarness::run(const RunnerRun& run) {
     std::unique_ptr<Started> started = start(run);
