@@ -10,9 +10,10 @@ tavuan_read_layers(${TAVUAN_LAYERS_FILE})
 # Warnings are errors for our own code when TAVUAN_WARNINGS_AS_ERRORS is on (the presets and CI);
 # outside headers are included as system headers.
 add_library(tavuan_warnings INTERFACE)
-# -Woverloaded-virtual is in clang's -Wall, not gcc's: with it the gcc build finds what the
-# sanitizer build (clang) would stop on.
-target_compile_options(tavuan_warnings INTERFACE -Wall -Wextra -Wpedantic -Woverloaded-virtual)
+# Hidden virtual overloads and unused constants are in clang's -Wall, not gcc's: asked for, the gcc
+# build finds what the sanitizer build (clang) would stop on.
+target_compile_options(tavuan_warnings INTERFACE -Wall -Wextra -Wpedantic -Woverloaded-virtual
+  $<$<CXX_COMPILER_ID:GNU>:-Wunused-const-variable=1>)
 if(TAVUAN_WARNINGS_AS_ERRORS)
   target_compile_options(tavuan_warnings INTERFACE -Werror)
 endif()

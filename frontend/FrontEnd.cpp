@@ -5,8 +5,13 @@
 #include "app/Prompts.h"
 #include "app/StartLayer.h"
 #include "frontend/FrontEndScreens.h"
+#include "frontend/LobbyDialogs.h"
 #include "frontend/LogoLayer.h"
+#include "frontend/TAVU_AwardRoomCardLayer.h"
 #include "frontend/TAVU_EntryLayer.h"
+#include "frontend/TAVU_RechargeLayer.h"
+#include "frontend/TAVU_RuleLayer.h"
+#include "frontend/WeChatShareLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/room/ReceiverRegistry.h"
 #include "results/ResultScreens.h"
@@ -21,4 +26,8 @@ void installFrontEnd() {
     setPromptPresenter(&screens);
     installResultScreens();
     setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
+    frontend::registerLobbyDialog(TAVU_RuleLayer::kName, [] { return TAVU_RuleLayer::create(); });
+    frontend::registerLobbyDialog(TAVU_RechargeLayer::kName, [] { return TAVU_RechargeLayer::create(); });
+    frontend::registerLobbyDialog(WeChatShareLayer::kName, [] { return WeChatShareLayer::create(); });
+    frontend::registerLobbyDialog(TAVU_AwardRoomCardLayer::kName, [] { return TAVU_AwardRoomCardLayer::create(); });
 }

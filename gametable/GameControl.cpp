@@ -75,12 +75,14 @@ void GameControl::Ini() {
     }
     ReceiverRegistry::instance().setRoomRequestReceiver(this);
     ReceiverRegistry::instance().setSession(this);
+    setShareSession(this);
 }
 
 GameControl::~GameControl() {
     removeEventListener();
     ReceiverRegistry::instance().clearRoomRequestReceiver(this);
     ReceiverRegistry::instance().clearSession(this);
+    if (getShareSession() == this) setShareSession(nullptr);
     if (AppData::GetInstance()->getGameControlHooks() == this) {
         AppData::GetInstance()->setGameControlHooks(nullptr);
     }

@@ -17,6 +17,7 @@
 #include "net/protocol/plaza/GameServerInfo.h"
 #include "net/protocol/room/RoomReceivers.h"
 #include "net/protocol/room/RoomSession.h"
+#include "share/ShareSession.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -48,7 +49,8 @@ class GameControl final : public engine::Node,
                           public Singleton<GameControl>,
                           public GameControlHooks,
                           public RoomRequestReceiver,
-                          public RoomSession {
+                          public RoomSession,
+                          public ShareSession {
 public:
     static constexpr uint16_t kPrivateRoomKind = 130;
     static constexpr float kNetworkPromptDelay = 0.5f;
@@ -88,7 +90,7 @@ public:
     virtual bool getIsShareInfoGeted() const { return roomShare_.known; }
     virtual void setIsShareInfoGeted(bool v) { roomShare_.known = v; }
     virtual bool getIsShareingScreen() const { return isShareingScreen_; }
-    virtual void setIsShareingScreen(bool v) { isShareingScreen_ = v; }
+    void setIsShareingScreen(bool v) override { isShareingScreen_ = v; }
     virtual uint32_t getJoinGameTableId() const override { return joinGameTableId_; }
     virtual void setJoinGameTableId(uint32_t v) { joinGameTableId_ = v; }
     virtual long getCountdownEndTime() const { return countdownEndTime_; }
@@ -105,7 +107,7 @@ public:
     virtual void setPlayerNumRule(int v) { playerNumRule_ = v; }
     int getReadyForMWSDK() override { return readyForMWSDK_; }
     void setReadyForMWSDK(int v) override { readyForMWSDK_ = v; }
-    virtual int getShareType() const { return shareType_; }
+    int getShareType() const override { return shareType_; }
     virtual void setShareType(int v) { shareType_ = v; }
     virtual int getFirstPao() const { return firstPao_; }
     virtual void setFirstPao(int v) { firstPao_ = v; }

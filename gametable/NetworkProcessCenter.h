@@ -150,7 +150,7 @@ public:
     void ShowAnimation(int viewSeat, const std::string& movement);
     // The ting discard was made: the hand stays locked, the cancel button goes.
     void onTingDiscardMade();
-    // The pass button was pressed on the player's own turn.
+    // The pass button was pressed: a hand locked by ting still discards its drawn tile.
     void onOwnOfferPassed() { afterOwnOfferPassed(); }
     // The offer that was pending when ting was chosen, offered again if the ting is cancelled.
     void setTingBackup(uint8_t mask, uint8_t card) {

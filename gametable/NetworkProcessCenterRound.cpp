@@ -65,6 +65,8 @@ void NetworkProcessCenter::OnGameBuyChip(GameChip* chip) {
     }
     captureUserList();
     bankerUser_ = chip->wBankerUser;
+    // Everyone is seated: the free table's "waiting for other players" is over.
+    ClearGameStatsText();
     if (!paoLayer_) {
         paoLayer_ = GameTypeSelectLayer::create();
         addChild(paoLayer_, kPaoLayerZOrder);
@@ -364,10 +366,13 @@ void NetworkProcessCenter::presentNotice(GameOperateNotify* notify) {
 }
 
 void NetworkProcessCenter::afterOwnOfferPassed() {
-    // A locked hand that passed on its own draw still has to discard the tile it drew.
-    if (isOutCard_ && cardLayer_->GetUserIsFinishTing() && cardLayer_->getGameStage() == STAGE_DISCARD) {
-        scheduleAutoPlay(kAutoDiscardDelay, [this] { TrusteeshipOutCard(); });
-    }
+    // A hand locked by ting that passed on its own draw (a kong, or even the win) still has to
+    // discard the tile it drew.
+    bool ownTurn = cardLayer_->getLocalControl()->getHandCardCount() % 3 == 2;
+    if (!ownTurn || !cardLayer_->GetUserIsFinishTing()) return;
+    isOutCard_ = true;
+    cardLayer_->setGameStage(STAGE_DISCARD);
+    scheduleAutoPlay(kAutoDiscardDelay, [this] { TrusteeshipOutCard(); });
 }
 
 // --- claims and kongs -------------------------------------------------------------------------

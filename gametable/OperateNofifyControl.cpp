@@ -181,6 +181,8 @@ void OperateNofifyControl::huOperateCallback() {
 }
 
 void OperateNofifyControl::cancelOperateCallback() {
-    if (auto* center = NetworkProcessCenter::GetInstance()) center->sendOperate(operateCard_, 0);
+    auto* center = NetworkProcessCenter::GetInstance();
+    if (center) center->sendOperate(operateCard_, 0);
     answered();
+    if (center) center->onOwnOfferPassed();
 }

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kFaceCell = 64;
-constexpr int kFaceColumns = 8;
 constexpr int kFaceNumbers = 90;
 constexpr float kNameFontSize = 18;
 constexpr float kScoreFontSize = 18;

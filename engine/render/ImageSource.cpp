@@ -16,9 +16,16 @@ FrameImage ImageSource::resolve() const {
 }
 
 std::optional<Size> ImageSource::size() const {
-    FrameImage image = resolve();
-    if (!image.valid()) return std::nullopt;
-    return Size(image.originalWidth, image.originalHeight);
+    // From the frame or the file's header: asking a size decodes no pixels.
+    if (name.empty()) return std::nullopt;
+    if (type == TextureResType::PLIST) {
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (!frame || !frame->getTexture()) return std::nullopt;
+        return Size(frame->getOriginalWidth(), frame->getOriginalHeight());
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(name);
+    if (!texture) return std::nullopt;
+    return Size(static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
 }
 
 }  // namespace engine

@@ -207,4 +207,11 @@ bool ServiceStore::completeOrder(const std::string& orderId) {
     return credit.run() && ctx_.db.changes() == 1 && tx.commit();
 }
 
+bool ServiceStore::cancelOrder(const std::string& orderId) {
+    std::lock_guard<std::recursive_mutex> lock(ctx_.db.mutex());
+    Statement cancelled(ctx_.db.handle(), "UPDATE purchase_orders SET state = 2 WHERE order_id = ?1 AND state = 0");
+    cancelled.bind(1, orderId);
+    return cancelled.run() && ctx_.db.changes() == 1;
+}
+
 }  // namespace server::store

@@ -42,6 +42,9 @@ public:
     std::optional<PurchaseOrder> order(const std::string& orderId);
     // Pending -> paid, crediting the order's room cards; a second call changes nothing.
     bool completeOrder(const std::string& orderId);
+    // Pending -> cancelled; a cancelled order can no longer be completed. False for an order
+    // that is not pending.
+    bool cancelOrder(const std::string& orderId);
 
 private:
     StoreContext& ctx_;

@@ -52,4 +52,17 @@ HttpResponse answerPaymentCompletion(ServiceContext& context, const HttpRequest&
                               kJson);
 }
 
+HttpResponse answerPaymentCancel(ServiceContext& context, const HttpRequest& request, const std::string& peer) {
+    CompletionForm form = parseCompletionForm(request.body);
+    if (!context.orderSecrets.matches(form.prepayId, form.orderSecret)) {
+        context.refusals.refused("web: payment cancel refused from", peer, "no or wrong order secret");
+        return HttpResponse::text(403, failureAnswer("the order secret is missing or wrong"), kJson);
+    }
+    if (!context.store.service().cancelOrder(form.prepayId)) {
+        return HttpResponse::text(404, failureAnswer("no such open order"), kJson);
+    }
+    ENGINE_LOG_INFO("web: order cancelled by its payer");
+    return HttpResponse::text(200, JsonAnswer().beginObject().field("Retcode", 1).endObject().text(), kJson);
+}
+
 }  // namespace server::web

@@ -29,4 +29,9 @@ std::optional<std::string> orderSecretFor(ServiceContext& context, const std::st
 
 HttpResponse answerPaymentCompletion(ServiceContext& context, const HttpRequest& request, const std::string& peer);
 
+// The payer said no: POST <paymentPath>/cancel with the same form. 200 {"Retcode":1} and the
+// order is cancelled for good (a completion after it finds no open order); 403 and 404 as for
+// the completion, and nothing changes.
+HttpResponse answerPaymentCancel(ServiceContext& context, const HttpRequest& request, const std::string& peer);
+
 }  // namespace server::web

@@ -5,6 +5,7 @@
 #include "server/web/HtmlPage.h"
 #include "server/web/PaymentCompletion.h"
 #include "server/web/PurchaseMethods.h"
+#include "server/web/SandboxPage.h"
 #include "server/web/ServiceContext.h"
 #include "server/web/SharePages.h"
 #include "server/web/SoapEndpoint.h"
@@ -130,9 +131,11 @@ HttpResponse WebService::handle(const HttpRequest& request, const std::string& p
     if (path == settings_.servicePath || path == settings_.paymentPath) {
         return soapAddress(request, peer, path == settings_.paymentPath);
     }
-    if (settings_.paymentCompletionHook && path == withTrailingSlash(settings_.paymentPath) + "complete" &&
-        request.method == "POST") {
-        return answerPaymentCompletion(*context_, request, peer);
+    if (settings_.paymentCompletionHook && request.method == "POST") {
+        const std::string payment = withTrailingSlash(settings_.paymentPath);
+        if (path == payment + "complete") return answerPaymentCompletion(*context_, request, peer);
+        if (path == payment + "cancel") return answerPaymentCancel(*context_, request, peer);
+        if (path == payment + "sandbox") return answerSandboxPage(*context_, request, peer, payment);
     }
     const std::string headPath = withTrailingSlash(settings_.headPath);
     if (isRead(request) && startsWith(path, headPath) && path.size() > headPath.size()) {

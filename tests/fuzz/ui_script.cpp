@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/tavuan/TableCommands.h"
 #include "apps/tavuan/UiScript.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
@@ -24,6 +25,7 @@ public:
 
 bool setUp() {
     engine::setLogSink([](engine::LogLevel, const std::string&) {});
+    runner::addTableScriptCommands();
     runner::addScriptCommand({"dump", "FILE", "", [](const runner::ScriptArguments& args, std::string& error)
                                                       -> std::unique_ptr<runner::ScriptCommand> {
                                   if (args.words.size() == 1) return std::make_unique<DumpToMemory>();

@@ -275,6 +275,21 @@ TEST_F(TingTest, PressingKongBeforeTheAutomaticDiscardMakesTheKong) {
     EXPECT_TRUE(takeRequests().empty());
 }
 
+TEST_F(TingTest, PassingOnAKongAfterTingStillDiscardsTheDrawnTile) {
+    declareTing();
+    makeTingDiscard();
+    sendCard(0, 0x01, GANG);
+    ASSERT_TRUE(press("cancelMenuItem"));
+    EXPECT_EQ(takeRequests(), (std::vector<std::string>{"operate 0x01 0x00"}));
+    step(0.6);
+    EXPECT_EQ(takeRequests(), (std::vector<std::string>{"out 0x01"}));
+    // A win after ting offers no pass: it is claimed.
+    outCard(0, 0x01);
+    sendCard(0, 0x21, HU);
+    step(0.25);
+    EXPECT_FALSE(offered("cancelMenuItem"));
+}
+
 TEST_F(TingTest, WhileAWinIsPendingTouchesAreIgnored) {
     declareTing();
     makeTingDiscard();

@@ -103,7 +103,10 @@ TEST_F(TableRoundEndTest, AfterTheLastRoundLeavingStandsUp) {
 }
 
 TEST_F(TableRoundEndTest, PaoChoiceIsSentAndRememberedPerPlayMode) {
+    ASSERT_NE(center()->getChildByName("gameStatsText"), nullptr);
+    EXPECT_TRUE(center()->getChildByName("gameStatsText")->isVisible());
     chip(0);
+    EXPECT_FALSE(center()->getChildByName("gameStatsText")->isVisible());
     auto* dialog = GameTypeSelectLayer::GetInstance();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isSelectionShown());

@@ -171,15 +171,18 @@ TEST_F(TableRoundFlowTest, WallCounterNeverGoesBelowZero) {
     EXPECT_EQ(center()->getCardLast(), 0);
 }
 
-TEST_F(TableRoundFlowTest, DiscardsAreSpokenInTheDiscardersVoice) {
+TEST_F(TableRoundFlowTest, DiscardsAndClaimsAreSpokenInTheSpeakersVoice) {
     startRound(kHand13, 1);
     audio().clearCalls();
     outCard(1, 0x15);  // chair 1 is female in the fixture
     outCard(2, 0x33);
+    operateResult(3, 2, 0x08, 0x33);
+    listen(3);
+    // Chairs 1 and 3 are female, chair 2 male in the fixture.
+    const char* expected[] = {"s_woman_1/tiao_5", "s_man_1/xi", "s_woman_1/peng", "s_woman_1/ting"};
     auto effects = audio().callsNamed("playEffect");
-    ASSERT_EQ(effects.size(), 2u);
-    EXPECT_NE(effects[0].args[0].find("s_woman_1/"), std::string::npos) << effects[0].args[0];
-    EXPECT_NE(effects[1].args[0].find("s_man_1/"), std::string::npos) << effects[1].args[0];
+    ASSERT_EQ(effects.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NE(effects[i].args[0].find(expected[i]), std::string::npos) << effects[i].args[0];
 }
 
 }  // namespace

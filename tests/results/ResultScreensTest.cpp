@@ -16,6 +16,8 @@
 #include "gametable/GameControl.h"
 #include "gametable/NetworkProcessCenter.h"
 #include "net/protocol/messages/TableMessages.h"
+#include "platform/DesktopHost.h"
+#include "platform/DesktopShareKit.h"
 #include "results/FinalHandNode.h"
 #include "results/GameAllEndLayer.h"
 #include "results/GameOneEndLayer.h"
@@ -292,7 +294,35 @@ TEST_F(ResultScreensTest, AThreeSeatTableFillsThreePanels) {
     EXPECT_TRUE(shown(match, 1, "SpBigWin"));
 }
 
-TEST_F(ResultScreensTest, TheShareButtonCapturesTheScreenOnceWeChatIsThere) {
+// Shares land in the desktop's outbox, as in the runner.
+class ResultShareTest : public ResultScreensTest {
+protected:
+    void SetUp() override {
+        ResultScreensTest::SetUp();
+        platform::setShareKit(std::make_unique<platform::DesktopShareKit>(outbox.string()));
+        platform::DesktopHostSettings settings;
+        settings.outboxFolder = outbox.string();
+        platform::setHostBridge(std::make_unique<platform::DesktopHost>(settings));
+        AppData::GetInstance()->setIsDTInstall(true);
+        AppData::GetInstance()->setIsDTSupport(true);
+    }
+    void TearDown() override {
+        platform::setHostBridge(nullptr);
+        platform::setShareKit(nullptr);
+        ResultScreensTest::TearDown();
+    }
+    // The target of an outbox entry, "" when there is none.
+    std::string sharedTo(const std::string& file) const {
+        const std::string json = testsupport::readFile(outbox / file);
+        const size_t at = json.find("\"target\":\"");
+        return at == std::string::npos ? "" : json.substr(at + 10, json.find('"', at + 10) - at - 10);
+    }
+
+    testsupport::TempDir folder;
+    std::filesystem::path outbox = folder / "outbox";
+};
+
+TEST_F(ResultShareTest, TheShareButtonSharesAScreenshotOnceWeChatIsThere) {
     testsupport::LogCapture log;
     openWaitingTable();
     roomInfo(1, 4);
@@ -301,7 +331,8 @@ TEST_F(ResultScreensTest, TheShareButtonCapturesTheScreenOnceWeChatIsThere) {
     AppData::GetInstance()->setIsWXInstall(false);
     ASSERT_TRUE(tapButton("BtnShare"));
     EXPECT_TRUE(log.contains("prompt: 请先安装微信"));
-    EXPECT_FALSE(log.contains("share: screenshot"));
+    step(0.1);
+    EXPECT_FALSE(std::filesystem::exists(outbox));
 
     AppData::GetInstance()->setIsWXInstall(true);
     ASSERT_TRUE(tapButton("BtnShare"));
@@ -309,25 +340,26 @@ TEST_F(ResultScreensTest, TheShareButtonCapturesTheScreenOnceWeChatIsThere) {
     step(0.1);
     EXPECT_FALSE(GameControl::GetInstance()->getIsShareingScreen());
     EXPECT_EQ(GameControl::GetInstance()->getShareType(), 1);
-    EXPECT_TRUE(log.contains("share: screenshot"));
+    EXPECT_EQ(sharedTo("share-0001.json"), "wechat-friends");
+    EXPECT_TRUE(std::filesystem::exists(outbox / "share-0001.jpg"));
     const std::string picture = engine::FileUtils::getInstance()->getWritablePath() + "WeChatTAVUResult.jpg";
     EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
-TEST_F(ResultScreensTest, WithDingTalkAndAlipayOfferedTheShareAsksForTheTarget) {
-    testsupport::LogCapture log;
+TEST_F(ResultShareTest, WithDingTalkAndAlipayOfferedTheShareAsksForTheTarget) {
     AppData::GetInstance()->setShowDTandZFB(true);
     openWaitingTable();
     roomInfo(1, 4);
     startRound(tiles("01 02 03 04 05 06 07 08 09 11 12 13 14"), 0);
     endRound(drawnEnd());
     ASSERT_TRUE(tapButton("BtnShare"));
-    EXPECT_FALSE(log.contains("share: screenshot"));
+    step(0.1);
+    EXPECT_FALSE(std::filesystem::exists(outbox)) << "nothing before a target is chosen";
     ASSERT_TRUE(tapButton("dingdingqun"));
     EXPECT_FALSE(roundResult()->findDescendantByName("Panel_1")->isVisible());
     step(0.1);
     EXPECT_EQ(GameControl::GetInstance()->getShareType(), 2);
-    EXPECT_TRUE(log.contains("to DingTalk"));
+    EXPECT_EQ(sharedTo("share-0001.json"), "dingtalk");
 }
 
 }  // namespace

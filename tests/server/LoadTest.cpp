@@ -1,8 +1,10 @@
 // Many tables of four connected clients at once on loopback, paced like players: a discard goes a
-// think time after the draw. Measures each discard's round trip (sent until the server's echo of
-// it arrives), checks that every round a client was told of is in the store and that no
-// keep-alive was missed. Small and bounded in the suite; the full size comes from
-// TAVUAN_LOAD_TABLES, TAVUAN_LOAD_SECONDS, TAVUAN_LOAD_THINK_MS and TAVUAN_LOAD_CLIENT_THREADS
+// think time after the draw (half to one and a half times TAVUAN_LOAD_THINK_MS, at random), and
+// the tables begin their matches spread over about one round's length, so that their rounds do
+// not all end at once. Measures each discard's round trip (sent until the server's echo of it
+// arrives), checks that every round a client was told of is in the store and that no keep-alive
+// was missed. Small and bounded in the suite; the full size comes from TAVUAN_LOAD_TABLES,
+// TAVUAN_LOAD_SECONDS, TAVUAN_LOAD_THINK_MS, TAVUAN_LOAD_PROBE_MS and TAVUAN_LOAD_CLIENT_THREADS
 // (scripts/load-curve runs the curve). Every phase has a deadline.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -55,7 +58,8 @@ struct TableGroup {
 
 class GroupDriver {
 public:
-    GroupDriver(TableGroup& group, std::chrono::milliseconds think) : group_(group), think_(think) {}
+    GroupDriver(TableGroup& group, std::chrono::milliseconds think, uint32_t seed)
+        : group_(group), think_(think), random_(seed) {}
 
     // Pumps every client once (bounded wait) and lets each react to what arrived, and every
     // player whose think time is up act.
@@ -95,6 +99,11 @@ public:
     int roomsKnown = 0;
 
 private:
+    std::chrono::microseconds thinkTime() {
+        const auto mean = std::chrono::duration_cast<std::chrono::microseconds>(think_).count();
+        return std::chrono::microseconds(std::uniform_int_distribution<long long>(mean / 2, mean * 3 / 2)(random_));
+    }
+
     bool ownDraw(const LoadClient& c, const Packet& p) const {
         if (p.is(MDM_GF_GAME, SUB_S_SEND_CARD)) return p.as<CMD_S_SendCard>().wCurrentUser == c.bot->chair();
         if (p.is(MDM_GF_GAME, SUB_S_GAME_START)) return p.as<CMD_S_GameStart>().wCurrentUser == c.bot->chair();
@@ -106,7 +115,7 @@ private:
             c.thinking.push_back(std::move(p));  // nothing overtakes the draw being thought about
         } else if (think_.count() > 0 && ownDraw(c, p)) {
             c.thinking.push_back(std::move(p));
-            c.decideAt = Clock::now() + think_;
+            c.decideAt = Clock::now() + thinkTime();
         } else {
             handle(c, p);
         }
@@ -120,7 +129,7 @@ private:
         handle(c, draw);
         while (!c.thinking.empty()) {
             if (ownDraw(c, c.thinking.front())) {
-                c.decideAt = Clock::now() + think_;
+                c.decideAt = Clock::now() + thinkTime();
                 return;
             }
             Packet p = std::move(c.thinking.front());
@@ -153,14 +162,17 @@ private:
 
     TableGroup& group_;
     std::chrono::milliseconds think_;
+    std::mt19937 random_;
 };
 
-void runGroup(TableGroup& group, uint16_t port, Clock::time_point holdUntil, std::chrono::milliseconds think) {
-    GroupDriver driver(group, think);
+void runGroup(TableGroup& group, uint16_t port, Clock::time_point holdUntil, std::chrono::milliseconds think,
+              std::chrono::milliseconds stagger, uint32_t seed) {
+    GroupDriver driver(group, think, seed);
     std::vector<LoadClient>& clients = group.clients;
     const int players = static_cast<int>(clients.size());
     for (LoadClient& c : clients) {
         c.client = std::make_unique<TestClient>(port);
+        c.client->setKeepLog(false);
         c.bot = std::make_unique<WireBot>(*c.client, c.account.account.userId);
         c.client->sendRecord(MDM_GR_LOGON, SUB_GR_LOGON_USERID,
                              protocol::makeRoomLogon(c.account.account.userId, c.account.secret));
@@ -177,13 +189,21 @@ void runGroup(TableGroup& group, uint16_t port, Clock::time_point holdUntil, std
         group.failure = "not every table was created";
         return;
     }
-    for (int t = 0; t < players / 4; ++t) {
-        for (int seat = 1; seat < 4; ++seat) {
-            clients[t * 4 + seat].client->sendRecord(MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE,
-                                                     protocol::makeJoinTable(clients[t * 4].room));
+    // A table's match begins once its guests have joined: the joins are spread over the stagger.
+    const int tables = players / 4;
+    const auto joinsFrom = Clock::now();
+    int joinedTables = 0;
+    auto joinDueTables = [&] {
+        for (; joinedTables < tables; ++joinedTables) {
+            if (Clock::now() < joinsFrom + stagger * joinedTables / tables) break;
+            for (int seat = 1; seat < 4; ++seat) {
+                clients[joinedTables * 4 + seat].client->sendRecord(
+                    MDM_GF_PRIVATE, SUB_GF_JOIN_TABLE, protocol::makeJoinTable(clients[joinedTables * 4].room));
+            }
         }
-    }
-    if (!driver.pumpUntil([&] { return driver.roomsKnown >= players; }, std::chrono::seconds(60))) {
+        return driver.roomsKnown >= players;
+    };
+    if (!driver.pumpUntil(joinDueTables, std::chrono::seconds(60) + std::chrono::duration_cast<std::chrono::seconds>(stagger))) {
         group.failure = "not every client joined its table";
         return;
     }
@@ -200,7 +220,11 @@ TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
     const int tables = envNumber("TAVUAN_LOAD_TABLES", 8, 1, 1000);
     const int seconds = envNumber("TAVUAN_LOAD_SECONDS", 2, 1, 300);
     const auto think = std::chrono::milliseconds(envNumber("TAVUAN_LOAD_THINK_MS", 5, 0, 10000));
-    const auto probe = std::chrono::milliseconds(1000);
+    // About one round: a hundred discards or so.
+    const auto stagger = std::min<std::chrono::milliseconds>(think * 100, std::chrono::seconds(15));
+    // Probes every second in the suite, so that a short hold still sees some; the server's own
+    // interval (5 s) for the curve.
+    const auto probe = std::chrono::milliseconds(envNumber("TAVUAN_LOAD_PROBE_MS", 1000, 100, 60000));
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
@@ -232,10 +256,12 @@ TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
     }
     const auto& stats = server.stack().keepAliveStats();
     // Setting up takes a few seconds at the full size; the hold starts when every table is full.
-    const auto holdUntil = Clock::now() + std::chrono::seconds(seconds) + std::chrono::milliseconds(players * 5);
+    const auto holdUntil = Clock::now() + std::chrono::seconds(seconds) + std::chrono::milliseconds(players * 5) + stagger;
     std::vector<std::thread> workers;
-    for (TableGroup& group : groups) {
-        workers.emplace_back([&group, &server, holdUntil, think] { runGroup(group, server.gamePort(), holdUntil, think); });
+    for (size_t g = 0; g < groups.size(); ++g) {
+        workers.emplace_back([&group = groups[g], &server, holdUntil, think, stagger, g] {
+            runGroup(group, server.gamePort(), holdUntil, think, stagger, static_cast<uint32_t>(7001 + g));
+        });
     }
     for (std::thread& worker : workers) worker.join();
 
@@ -272,7 +298,8 @@ TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
     EXPECT_EQ(stats.silentCloses.load(), 0u);
     // Every probe was answered before the next one was due, and every client answered some.
     const uint64_t answered = stats.probesAnswered.load();
-    EXPECT_GE(answered, static_cast<uint64_t>(players) * seconds / 2);
+    const auto probesHeld = static_cast<uint64_t>(seconds * 1000 / probe.count());
+    EXPECT_GE(answered, static_cast<uint64_t>(players) * probesHeld / 2);
     EXPECT_LT(stats.slowestAnswerMs.load(), probe.count());
     EXPECT_GT(roundsEnded, 0);
     EXPECT_FALSE(discards.empty());

@@ -119,6 +119,8 @@ public:
 
     // Every packet received so far, in order, probes excluded.
     const std::vector<Packet>& log() const { return log_; }
+    // Load tests keep no log: it would grow with every packet of a long run.
+    void setKeepLog(bool keep) { keepLog_ = keep; }
     // Packets not yet consumed by a wait.
     std::deque<Packet>& inbox() { return inbox_; }
     size_t probesAnswered() const { return probes_; }
@@ -155,7 +157,9 @@ private:
         }
         Packet decoded{command.command.wMainCmdID, command.command.wSubCmdID,
                        std::vector<uint8_t>(command.payload, command.payload + command.payloadSize)};
-        log_.push_back(decoded);
+        if (keepLog_) {
+            log_.push_back(decoded);
+        }
         inbox_.push_back(std::move(decoded));
     }
 
@@ -181,6 +185,7 @@ private:
     int fd_ = -1;
     bool peerClosed_ = false;
     bool answerProbes_ = true;
+    bool keepLog_ = true;
     net::PacketCipher cipher_{net::CipherRole::Client};
     net::PacketAssembler assembler_;
     uint8_t work_[net::kSendBufferSize]{};
