@@ -27,7 +27,8 @@ const std::string kWinAtTheDeal = "wait huMenuItem 20\nsleep 0.3\ntap huMenuItem
 GallerySession firstStart() {
     return {"first-start",
             "First start, lobby and its dialogs",
-            {"--robot-wait-ms", "-1"},
+            // The payment sandbox's page, for the desktop's WeChat payment sheet.
+            {"--robot-wait-ms", "-1", "--payment-completion", "on"},
             {},
             {
                 {"splash", "Splash", ""},
@@ -38,9 +39,21 @@ GallerySession firstStart() {
                 {"lobby", "Lobby", "tap comformButton\ngone UserAgreementLayer\ntap weChatLoginButton\nwait kLobbyLayerName 20\nsleep 1\n"},
                 {"settings", "Settings", "tap BtnSetting\nwait QuitButton\nsleep 0.5\n"},
                 {"prompt-question", "Question box: log out?", "tap QuitButton\nwait SystemSelectPromptLayer\nsleep 0.5\n"},
+                {"rules", "Rules: Qelaro",
+                 "tap cancelButton\ngone SystemSelectPromptLayer\ngone LobbySetLayer\ntap BtnRule\nwait TAVU_RuleLayer\nsleep 0.5\n"},
+                {"rules-vesho", "Rules: Vesho", "tap Btn_Game_Vesho\nsleep 0.3\n"},
+                {"share", "Share the game with friends", "tap CloseButton\ngone TAVU_RuleLayer\ntap BtnShare\nwait WeChatShareLayer\nsleep 0.5\n"},
+                {"purchase", "Buy room cards: the offers and the contacts",
+                 "tap CloseButton\ngone WeChatShareLayer\ntap BtnBuy\nwait ImageBtn1 15\nsleep 0.5\n"},
+                {"purchase-pay", "Buy room cards: the way to pay", "tap ImageBtn1\nwait RechargePanel\nsleep 1\n"},
+                {"purchase-wechat", "Buy room cards: the desktop's WeChat payment sheet (sandbox)",
+                 "tap Button_1\nwait HostPaymentSheet 15\nsleep 0.5\n"},
+                {"rewards", "Invitation rewards: the own code, the rewards, a friend's code to bind",
+                 "tap HostPayCancel\ngone HostPaymentSheet\ntap ClosePay\ngone RechargePanel\ntap CallBack\n"
+                 "gone TAVU_RechargeLayer\nwait BtnAwardCard 15\ntap BtnAwardCard\nwait AwardNum_1 15\nsleep 0.5\n"},
+                {"rewards-claim", "Invitation rewards: claiming", "tap CanAwardBtn\nsleep 0.5\n"},
                 {"create-qelaro", "Create a room: Qelaro rules",
-                 "tap cancelButton\ngone SystemSelectPromptLayer\ngone LobbySetLayer\ntap BtnCreateRoom\nwait BtnCreate\n"
-                 "tap gametypebox1\nsleep 0.5\n"},
+                 "tap CloseBtn\ngone TAVU_AwardRoomCardLayer\ntap BtnCreateRoom\nwait BtnCreate\ntap gametypebox1\nsleep 0.5\n"},
                 {"create-vesho", "Create a room: Vesho rules and their options", "tap gametypebox2\nsleep 0.3\n"},
                 {"join", "Join a room: the keypad, three digits typed",
                  "tap BtnClose\ngone TAVU_CreateRoomLayer\ntap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\n"
@@ -87,7 +100,7 @@ GallerySession veshoMatch() {
                 {"round-result", "Round result: the Vesho hand-type items", "tap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
                 {"share-targets", "Round result: the share targets", "tap BtnShare\nwait Panel_1\nsleep 0.5\n"},
                 {"round-result-last", "Round result of the last round: on to the totals",
-                 "tap weixinqun\ngone Panel_1\ntap BtnContinue\n" + kWinAtTheDeal + "tap BtnContinue\n" + kWinAtTheDeal +
+                 "tap weixinqun\ngone Panel_1\nwait SystemPromptLayer\ntap comformButton\ngone SystemPromptLayer\ntap BtnContinue\n" + kWinAtTheDeal + "tap BtnContinue\n" + kWinAtTheDeal +
                      "tap BtnContinue\n" + kWinAtTheDeal},
                 {"match-result", "Match result: statistics, totals, big winner", "tap BtnTotalScore\nwait GameAllEndLayer 20\nsleep 1\n"},
             }};
