@@ -1,21 +1,12 @@
 #include "tests/gallery/GalleryIndex.h"
 
+#include "app/XmlText.h"
+
 namespace gallery {
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+// HTML takes the same escaping as XML text.
+std::string escaped(const std::string& text) { return xmlEscaped(text); }
 
 const char* const kHead =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Tavuan Mahjong: every screen</title>\n"

@@ -1,20 +1,19 @@
 #include "tests/gallery/GalleryScreens.h"
 
+#include "tests/support/FrontEndScripts.h"
 #include "tests/support/TestSupport.h"
 
 namespace gallery {
 namespace {
 
-std::string wall(const std::string& file) { return (testsupport::sourceDir() / "tests" / "data" / "walls" / file).string(); }
+std::string wall(const std::string& file) {
+    return (testsupport::sourceDir() / "tests" / "data" / "walls" / file).string();
+}
 
 // A table on a scripted wall: robots sit down at once, nothing is played for the local player.
 std::vector<std::string> wallTable(const std::string& file) {
     return {"--wall", wall(file), "--robot-wait-ms", "100", "--claim-timeout-ms", "60000", "--turn-timeout-ms", "-1"};
 }
-
-const std::string kSignIn =
-    "wait comformButton 15\ntap comformButton\ngone DisclaimerLayer\nwait closeButton 15\ntap closeButton\n"
-    "gone TextAnnouncementLayer\ntap weChatLoginButton\nwait kLobbyLayerName 20\n";
 
 // From the lobby: a room of four rounds with wins on a discard, under the city of that box.
 std::string createRoom(const std::string& cityBox) {
@@ -32,36 +31,55 @@ GallerySession firstStart() {
             {},
             {
                 {"splash", "Splash", ""},
-                {"disclaimer", "Disclaimer (first start only)", "wait comformButton 15\nsleep 0.5\n"},
-                {"announcement", "Login announcement", "tap comformButton\ngone DisclaimerLayer\nwait closeButton 15\nsleep 0.5\n"},
-                {"entry", "Entry: WeChat sign-in", "tap closeButton\ngone TextAnnouncementLayer\nsleep 0.5\n"},
-                {"agreement", "User agreement", "tap yonghuxieyiButton\nwait UserAgreementLayer\nsleep 0.5\n"},
-                {"lobby", "Lobby", "tap comformButton\ngone UserAgreementLayer\ntap weChatLoginButton\nwait kLobbyLayerName 20\nsleep 1\n"},
-                {"settings", "Settings", "tap BtnSetting\nwait QuitButton\nsleep 0.5\n"},
-                {"prompt-question", "Question box: log out?", "tap QuitButton\nwait SystemSelectPromptLayer\nsleep 0.5\n"},
+                {"disclaimer", "Disclaimer (first start only)",
+                 "wait comformButton 15\nsleep 0.5\n"},
+                {"announcement", "Login announcement",
+                 "tap comformButton\ngone DisclaimerLayer\nwait closeButton 15\nsleep 0.5\n"},
+                {"entry", "Entry: WeChat sign-in",
+                 "tap closeButton\ngone TextAnnouncementLayer\nsleep 0.5\n"},
+                {"agreement", "User agreement",
+                 "tap yonghuxieyiButton\nwait UserAgreementLayer\nsleep 0.5\n"},
+                {"lobby", "Lobby",
+                 "tap comformButton\ngone UserAgreementLayer\n"
+                 "tap weChatLoginButton\nwait kLobbyLayerName 20\nsleep 1\n"},
+                {"settings", "Settings",
+                 "tap BtnSetting\nwait QuitButton\nsleep 0.5\n"},
+                {"prompt-question", "Question box: log out?",
+                 "tap QuitButton\nwait SystemSelectPromptLayer\nsleep 0.5\n"},
                 {"rules", "Rules: Qelaro",
-                 "tap cancelButton\ngone SystemSelectPromptLayer\ngone LobbySetLayer\ntap BtnRule\nwait TAVU_RuleLayer\nsleep 0.5\n"},
-                {"rules-vesho", "Rules: Vesho", "tap Btn_Game_Vesho\nsleep 0.3\n"},
-                {"share", "Share the game with friends", "tap CloseButton\ngone TAVU_RuleLayer\ntap BtnShare\nwait WeChatShareLayer\nsleep 0.5\n"},
+                 "tap cancelButton\ngone SystemSelectPromptLayer\ngone LobbySetLayer\n"
+                 "tap BtnRule\nwait TAVU_RuleLayer\nsleep 0.5\n"},
+                {"rules-vesho", "Rules: Vesho",
+                 "tap Btn_Game_Vesho\nsleep 0.3\n"},
+                {"share", "Share the game with friends",
+                 "tap CloseButton\ngone TAVU_RuleLayer\n"
+                 "tap BtnShare\nwait WeChatShareLayer\nsleep 0.5\n"},
                 {"purchase", "Buy room cards: the offers and the contacts",
-                 "tap CloseButton\ngone WeChatShareLayer\ntap BtnBuy\nwait ImageBtn1 15\nsleep 0.5\n"},
-                {"purchase-pay", "Buy room cards: the way to pay", "tap ImageBtn1\nwait RechargePanel\nsleep 1\n"},
+                 "tap CloseButton\ngone WeChatShareLayer\n"
+                 "tap BtnBuy\nwait ImageBtn1 15\nsleep 0.5\n"},
+                {"purchase-pay", "Buy room cards: the way to pay",
+                 "tap ImageBtn1\nwait RechargePanel\nsleep 1\n"},
                 {"purchase-wechat", "Buy room cards: the desktop's WeChat payment sheet (sandbox)",
                  "tap Button_1\nwait HostPaymentSheet 15\nsleep 0.5\n"},
                 {"rewards", "Invitation rewards: the own code, the rewards, a friend's code to bind",
-                 "tap HostPayCancel\ngone HostPaymentSheet\ntap ClosePay\ngone RechargePanel\ntap CallBack\n"
-                 "gone TAVU_RechargeLayer\nwait BtnAwardCard 15\ntap BtnAwardCard\nwait AwardNum_1 15\nsleep 0.5\n"},
-                {"rewards-claim", "Invitation rewards: claiming", "tap CanAwardBtn\nsleep 0.5\n"},
+                 "tap HostPayCancel\ngone HostPaymentSheet\ntap ClosePay\ngone RechargePanel\n"
+                 "tap CallBack\ngone TAVU_RechargeLayer\n"
+                 "wait BtnAwardCard 15\ntap BtnAwardCard\nwait AwardNum_1 15\nsleep 0.5\n"},
+                {"rewards-claim", "Invitation rewards: claiming",
+                 "tap CanAwardBtn\nsleep 0.5\n"},
                 {"create-qelaro", "Create a room: Qelaro rules",
-                 "tap CloseBtn\ngone TAVU_AwardRoomCardLayer\ntap BtnCreateRoom\nwait BtnCreate\ntap gametypebox1\nsleep 0.5\n"},
-                {"create-vesho", "Create a room: Vesho rules and their options", "tap gametypebox2\nsleep 0.3\n"},
+                 "tap CloseBtn\ngone TAVU_AwardRoomCardLayer\n"
+                 "tap BtnCreateRoom\nwait BtnCreate\ntap gametypebox1\nsleep 0.5\n"},
+                {"create-vesho", "Create a room: Vesho rules and their options",
+                 "tap gametypebox2\nsleep 0.3\n"},
                 {"join", "Join a room: the keypad, three digits typed",
-                 "tap BtnClose\ngone TAVU_CreateRoomLayer\ntap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\n"
-                 "tap BtnNum_1\ntap BtnNum_2\ntap BtnNum_3\n"},
+                 "tap BtnClose\ngone TAVU_CreateRoomLayer\n"
+                 "tap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\ntap BtnNum_1\ntap BtnNum_2\ntap BtnNum_3\n"},
                 {"prompt-message", "Message box: no such room",
                  "tap BtnNum_0\ntap BtnNum_0\ntap BtnNum_0\nwait SystemPromptLayer 20\nsleep 0.5\n"},
-                {"table-waiting", "Table before the first round: the owner alone, waiting for players (default desk and tiles)",
-                 "tap comformButton\ngone SystemPromptLayer\n" + createRoom("gametypebox1") + "wait roomNumberLabel 20\nsleep 1\n"},
+                {"table-waiting", "Table before the first round: the owner alone, waiting (default desk and tiles)",
+                 "tap comformButton\ngone SystemPromptLayer\n" + createRoom("gametypebox1") +
+                     "wait roomNumberLabel 20\nsleep 1\n"},
             }};
 }
 
@@ -71,22 +89,28 @@ GallerySession qelaroTable() {
             wallTable("local-melds-ting-self-draw.txt"),
             {{"GameDeskColorType", "0"}, {"GameCardColorType", "1"}},
             {
-                {"pao", "Pao choice before the deal", kSignIn + createRoom("gametypebox1") + "wait BtnSure 20\nsleep 0.5\n"},
-                {"op-kong-concealed", "Operation prompt: a concealed kong at the deal", "tap BtnSure\nwait gangMenuItem 20\nsleep 0.5\n"},
+                {"pao", "Pao choice before the deal",
+                 testsupport::kFirstSignInScript + createRoom("gametypebox1") + "wait BtnSure 20\nsleep 0.5\n"},
+                {"op-kong-concealed", "Operation prompt: a concealed kong at the deal",
+                 "tap BtnSure\nwait gangMenuItem 20\nsleep 0.5\n"},
                 {"tile-raised", "The local hand: a tile chosen for discarding",
                  "tap gangMenuItem\nwait-discard\ntap-tile 32\nsleep 0.3\n"},
-                {"op-peng", "Operation prompt: peng on a discard", "tap-tile 32\nwait pengMenuItem 20\nsleep 0.5\n"},
+                {"op-peng", "Operation prompt: peng on a discard",
+                 "tap-tile 32\nwait pengMenuItem 20\nsleep 0.5\n"},
                 {"op-ting-after-peng", "Operation prompt: ting offered after the peng",
                  "tap pengMenuItem\nwait listenMenuItem\nsleep 0.5\n"},
                 {"op-kong-discard", "Operation prompt: a kong of a discard",
                  "tap cancelMenuItem\nwait-discard\ntap-tile 37\ntap-tile 37\nwait gangMenuItem 20\nsleep 0.5\n"},
                 {"op-ting", "Operation prompt: ting after an added kong",
-                 "tap gangMenuItem\nwait-discard\ntap-tile 33\ntap-tile 33\nwait gangMenuItem 20\nsleep 0.3\n"
-                 "tap gangMenuItem\nwait-discard 20\nwait listenMenuItem 20\nsleep 0.5\n"},
+                 "tap gangMenuItem\nwait-discard\ntap-tile 33\ntap-tile 33\n"
+                 "wait gangMenuItem 20\nsleep 0.3\ntap gangMenuItem\n"
+                 "wait-discard 20\nwait listenMenuItem 20\nsleep 0.5\n"},
                 {"ting-choose", "Ting: the discards that leave a ready hand marked, cancel-ting button",
                  "tap listenMenuItem\nwait cancelListenButton\nsleep 0.5\n"},
-                {"ting-waits", "Ting declared: the waiting-tiles panel", "tap-tile 32\ntap-tile 32\nwait HupaiPromptLayer 20\nsleep 1\n"},
-                {"round-result-self-drawn", "Round result: a self-drawn win with melds", "wait GameOneEndLayer 30\nsleep 1\n"},
+                {"ting-waits", "Ting declared: the waiting-tiles panel",
+                 "tap-tile 32\ntap-tile 32\nwait HupaiPromptLayer 20\nsleep 1\n"},
+                {"round-result-self-drawn", "Round result: a self-drawn win with melds",
+                 "wait GameOneEndLayer 30\nsleep 1\n"},
             }};
 }
 
@@ -96,13 +120,19 @@ GallerySession veshoMatch() {
             wallTable("dealt-wins-four-rounds.txt"),
             {{"GameDeskColorType", "2"}, {"GameCardColorType", "2"}},
             {
-                {"op-win", "Operation prompt: a win at the deal", kSignIn + createRoom("gametypebox2") + "wait huMenuItem 20\nsleep 0.5\n"},
-                {"round-result", "Round result: the Vesho hand-type items", "tap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
-                {"share-targets", "Round result: the share targets", "tap BtnShare\nwait Panel_1\nsleep 0.5\n"},
+                {"op-win", "Operation prompt: a win at the deal",
+                 testsupport::kFirstSignInScript + createRoom("gametypebox2") + "wait huMenuItem 20\nsleep 0.5\n"},
+                {"round-result", "Round result: the Vesho hand-type items",
+                 "tap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
+                {"share-targets", "Round result: the share targets",
+                 "tap BtnShare\nwait Panel_1\nsleep 0.5\n"},
+                // The share to WeChat confirms itself in a message box; then rounds 2 to 4.
                 {"round-result-last", "Round result of the last round: on to the totals",
-                 "tap weixinqun\ngone Panel_1\nwait SystemPromptLayer\ntap comformButton\ngone SystemPromptLayer\ntap BtnContinue\n" + kWinAtTheDeal + "tap BtnContinue\n" + kWinAtTheDeal +
-                     "tap BtnContinue\n" + kWinAtTheDeal},
-                {"match-result", "Match result: statistics, totals, big winner", "tap BtnTotalScore\nwait GameAllEndLayer 20\nsleep 1\n"},
+                 "tap weixinqun\ngone Panel_1\nwait SystemPromptLayer\ntap comformButton\ngone SystemPromptLayer\n"
+                 "tap BtnContinue\n" + kWinAtTheDeal + "tap BtnContinue\n" + kWinAtTheDeal + "tap BtnContinue\n" +
+                     kWinAtTheDeal},
+                {"match-result", "Match result: statistics, totals, big winner",
+                 "tap BtnTotalScore\nwait GameAllEndLayer 20\nsleep 1\n"},
             }};
 }
 
