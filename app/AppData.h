@@ -26,6 +26,7 @@ public:
     void setGameControlHooks(GameControlHooks* hooks) { gameControl_ = hooks; }
     GameControlHooks* getGameControlHooks() const { return gameControl_; }
     void setLoadingOverlayHooks(LoadingOverlayHooks* hooks) { loadingOverlay_ = hooks; }
+    LoadingOverlayHooks* getLoadingOverlayHooks() const { return loadingOverlay_; }
     void setWebServiceRequests(WebServiceRequests* requests) { webService_ = requests; }
     WebServiceRequests* getWebServiceRequests() const { return webService_; }
 

@@ -76,3 +76,12 @@ void AudioEngineManager::setGameMusicVolume(float volume) {
     if (playingMusicId_ == -1) return;
     audio()->setBackgroundMusicVolume(volume);
 }
+
+void AudioEngineManager::setGameEffectVolume(float volume) { audio()->setEffectsVolume(volume); }
+
+void AudioEngineManager::pauseGameEffect() { audio()->pauseAllEffects(); }
+
+void AudioEngineManager::resumeGameEffect() {
+    if (AppData::GetInstance()->getCloseGameEffect()) return;
+    audio()->resumeAllEffects();
+}

@@ -22,11 +22,10 @@ public:
     void pauseGameMusic();
     void resumeGameMusic();
     void setGameMusicVolume(float volume);
-    // Kept for the callers; effects have no state of their own here.
-    void setGameEffectVolume(float) {}
+    void setGameEffectVolume(float volume);
     void preloadGameEffect(const std::string&) {}
-    void pauseGameEffect() {}
-    void resumeGameEffect() {}
+    void pauseGameEffect();
+    void resumeGameEffect();
 
     // The number of the music started last, -1 when none has been.
     int getPlayingMusicId() const { return playingMusicId_; }

@@ -30,6 +30,13 @@ engine::ui::Button* createFrameButton(const std::string& frame, const std::strin
 
 void playCommonSound(int soundId) { PlaySoundById(soundId, kNoChair, false, 0); }
 
+void removeAfterTouch(engine::Node* screen) {
+    if (screen == nullptr) return;
+    screen->retain();
+    screen->autorelease();
+    screen->removeFromParent();
+}
+
 void wireButton(engine::ui::Widget* button, std::function<void()> action, int sound) {
     if (button == nullptr) {
         return;

@@ -6,6 +6,9 @@
 
 #include <string>
 
+namespace engine {
+class Node;
+}
 namespace engine::ui {
 class Button;
 class Widget;
@@ -29,5 +32,9 @@ engine::ui::Button* createFrameButton(const std::string& frame, const std::strin
 
 // A sound of the common table (not spoken by a player).
 void playCommonSound(int soundId);
+
+// Takes a screen away from inside one of its own buttons' actions: it stays alive until the end
+// of the frame, so that the button finishes handling the touch.
+void removeAfterTouch(engine::Node* screen);
 
 }  // namespace screens

@@ -12,4 +12,8 @@ DispatchMsgNode* DispatchMsgNode::create() {
     return node;
 }
 
-void DispatchMsgNode::update(float) { platform::voiceKit().dispatchMsg(); }
+void DispatchMsgNode::update(float dt) {
+    platform::VoiceKit& kit = platform::voiceKit();
+    kit.advance(dt);
+    kit.dispatchMsg();
+}

@@ -96,6 +96,7 @@ void GameCfg::apply(const std::string& key, const std::string& value) {
         {"IOS_Url", &GameCfg::iosUrl_},
         {"IOS_UrlBackUp", &GameCfg::iosUrlBackUp_},
         {"IOS_Pay_Url", &GameCfg::iosPayUrl_},
+        {"VoiceUrl", &GameCfg::voiceUrl_},
     };
     if (key == "ShowBuild") {
         showBuild_ = value == "1";
@@ -111,4 +112,13 @@ void GameCfg::apply(const std::string& key, const std::string& value) {
             return;
         }
     }
+}
+
+std::string GameCfg::getVoiceUrl() const {
+    if (!voiceUrl_.empty()) return voiceUrl_;
+    // Beside the web service: its scheme and host with "/voice/".
+    const size_t scheme = url_.find("://");
+    if (scheme == std::string::npos) return "";
+    const size_t path = url_.find('/', scheme + 3);
+    return (path == std::string::npos ? url_ : url_.substr(0, path)) + "/voice/";
 }

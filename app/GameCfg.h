@@ -36,6 +36,8 @@ public:
     std::string getWechatHeadUrl() const { return wechatHeadUrl_; }
     std::string getWechatShareImg() const { return wechatShareImg_; }
     std::string getWechatShareUrl() const { return wechatShareUrl_; }
+    // Where voice clips are uploaded: "VoiceUrl", else "/voice/" beside the web service.
+    std::string getVoiceUrl() const;
     std::string getUmengID() const { return umengId_; }
     void setUmengID(const std::string& id) { umengId_ = id; }
     // "LoginServerPort": where the login server listens when it is not the usual 7601 (the
@@ -61,6 +63,7 @@ private:
     std::string wechatShareImg_;
     std::string wechatShareUrl_;
     std::string umengId_;
+    std::string voiceUrl_;
     // The other mobile platform's values: kept so that one file serves both, not used here.
     std::string iosServer_;
     std::string iosServerBackUp_;

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Node;
+}
+
 // Implemented by the game session controller (GameControl).
 class GameControlHooks {
 public:
@@ -33,11 +37,13 @@ public:
     virtual void OnGetURLScheme() = 0;
 };
 
-// Implemented by the front end: the loading overlay shown over the running scene.
+// Implemented by the front end: the loading overlay shown over the running scene (swallowing
+// touches), or made for a screen to hold as its own child (null when there is none).
 class LoadingOverlayHooks {
 public:
     virtual ~LoadingOverlayHooks() = default;
     virtual void showLoadingOverlay(int type) = 0;
+    virtual engine::Node* createLoadingOverlay(int /*type*/, bool /*swallowTouches*/) { return nullptr; }
 };
 
 // One web-service call as the session state issues it: which AppData operation asked for it (so

@@ -58,3 +58,8 @@ target_link_libraries(tavuan_deps_cairo INTERFACE PkgConfig::CAIRO)
 
 add_library(tavuan_deps_audio INTERFACE)
 target_link_libraries(tavuan_deps_audio INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+
+# Voice clips: Opus in Ogg.
+pkg_check_modules(OPUS REQUIRED IMPORTED_TARGET opus ogg)
+add_library(tavuan_deps_opus INTERFACE)
+target_link_libraries(tavuan_deps_opus INTERFACE PkgConfig::OPUS)

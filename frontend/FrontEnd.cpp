@@ -14,6 +14,7 @@
 #include "frontend/WeChatShareLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/room/ReceiverRegistry.h"
+#include "replay/TAVU_HistoryScoreLayer.h"
 #include "results/ResultScreens.h"
 
 void installFrontEnd() {
@@ -25,6 +26,7 @@ void installFrontEnd() {
     WebServiceScreens::instance().setHost(&screens);
     setPromptPresenter(&screens);
     installResultScreens();
+    frontend::registerLobbyDialog(TAVU_HistoryScoreLayer::kName, [] { return TAVU_HistoryScoreLayer::create(); });
     setWeChatCodeHandler([](const std::string& code) { TAVU_EntryLayer::onWeChatAuthorised(code); });
     frontend::registerLobbyDialog(TAVU_RuleLayer::kName, [] { return TAVU_RuleLayer::create(); });
     frontend::registerLobbyDialog(TAVU_RechargeLayer::kName, [] { return TAVU_RechargeLayer::create(); });

@@ -6,6 +6,7 @@
 #include "frontend/LoadingAnimationLayer.h"
 #include "frontend/SceneLoader.h"
 #include "frontend/SystemPromptLayer.h"
+#include "frontend/SystemSelectPromptLayer.h"
 #include "gametable/TableSceneFactory.h"
 
 namespace {
@@ -33,6 +34,10 @@ int FrontEndScreens::getLoadingOverlayType() const {
 
 void FrontEndScreens::showLoadingOverlay(int type) { LoadingAnimationLayer::CreateToScene(type, true); }
 
+engine::Node* FrontEndScreens::createLoadingOverlay(int type, bool swallowTouches) {
+    return LoadingAnimationLayer::create(type, swallowTouches);
+}
+
 void FrontEndScreens::removeLoadingOverlay() { LoadingAnimationLayer::RemoveFromScene(); }
 
 void FrontEndScreens::closeNativeProgressDialog() { AndroidSysFun::GetInstance()->closeProgressDialog(); }
@@ -40,6 +45,12 @@ void FrontEndScreens::closeNativeProgressDialog() { AndroidSysFun::GetInstance()
 void FrontEndScreens::showPrompt(const std::string& text, const std::string& action) {
     SystemPromptLayer::createToScene(text, action);
 }
+
+void FrontEndScreens::showQuestion(const std::string& text, const std::string& confirmEvent) {
+    SystemSelectPromptLayer::createToScene(text, confirmEvent);
+}
+
+void FrontEndScreens::removeQuestion() { SystemSelectPromptLayer::removeFromScene(); }
 
 void FrontEndScreens::createTableScene(TableControl* table, bool replaceRunningScene) {
     engine::Scene* scene = ::createTableScene(table);

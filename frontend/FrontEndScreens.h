@@ -16,6 +16,7 @@ public:
     // Loading overlay (shared by the room layer and the session state).
     int getLoadingOverlayType() const override;
     void showLoadingOverlay(int type) override;
+    engine::Node* createLoadingOverlay(int type, bool swallowTouches) override;
     void removeLoadingOverlay() override;
     void closeNativeProgressDialog() override;
 
@@ -27,6 +28,8 @@ public:
     void overlayRequestRoom(GameServerInfo* server, uint32_t roomID) override;
     void overlayReconnectRoom(GameServerInfo* server, uint32_t roomID) override;
     void overlayRequestConfig() override;
+    void showQuestion(const std::string& text, const std::string& confirmEvent) override;
+    void removeQuestion() override;
 
     void showMessageBox(const std::string& text) override;
     void showPrompt(const std::string& text) override;

@@ -19,6 +19,7 @@
 #include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
 #include "share/ShareFunctions.h"
+#include "share/ShareSet.h"
 
 namespace {
 
@@ -216,8 +217,13 @@ bool TAVU_AwardRoomCardLayer::showReward(engine::Ref* result, const char* retryB
         if (reward->has("Messagee")) showSystemPrompt(reward->getText("Messagee"));
         return false;
     }
-    setWidgetText("Text_1", "您已获得" + std::to_string(reward->getInteger("cardnum")) + "张房卡奖励！");
-    setWidgetText("Text_0", reward->getText("Messagee"));
+    // The popup's texts share their names with the friend rows', so they are looked up in the popup.
+    engine::ui::Widget* popup = widget("DOPR_TanChuKuangbg");
+    auto popupText = [popup](const char* name) {
+        return dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekWidgetByName(popup, name));
+    };
+    if (auto* line = popupText("Text_1")) line->setString("您已获得" + std::to_string(reward->getInteger("cardnum")) + "张房卡奖励！");
+    if (auto* message = popupText("Text_0")) message->setString(reward->getText("Messagee"));
     displayTanChuView(true);
     return true;
 }
@@ -257,28 +263,18 @@ void TAVU_AwardRoomCardLayer::shareToEvent(int target) {
 
 void TAVU_AwardRoomCardLayer::ResponseWeChatShareInfo(engine::Ref* result) {
     LoadingAnimationLayer::RemoveFromScene();
-    auto* texts = dynamic_cast<ResultDictionary*>(result);
-    if (texts == nullptr || !texts->hasText("title") || !texts->hasText("detail") || !texts->hasText("img") ||
-        !texts->hasText("url")) {
+    std::optional<ShareSet> texts = shareSetOf(result);
+    if (!texts) {
         showSystemPrompt(kNoConfigurationPrompt);
         return;
     }
-    GameControl::GetInstance()->SetBindWeChatShareInfo(texts->getText("title"), texts->getText("detail"),
-                                                       texts->getText("img"), texts->getText("url"));
+    GameControl::GetInstance()->SetBindWeChatShareInfo(texts->title, texts->detail, texts->image, texts->link);
     shareToWeChat();
 }
 
 void TAVU_AwardRoomCardLayer::shareToWeChat() {
-    if (!AppData::GetInstance()->getIsWXInstall()) {
-        showSystemPrompt(kNoWeChatPrompt);
-        return;
-    }
     const ShareTexts& texts = GameControl::GetInstance()->getBindShareTexts();
-    if (shareTarget_ == 0) {
-        shareWeChatFriends(texts.title, texts.detail, texts.image, texts.link);
-    } else {
-        shareWeChatMoments(texts.title, texts.detail, texts.image, texts.link);
-    }
+    ::shareToWeChat(shareTarget_ == 0, texts.title, texts.detail, texts.image, texts.link);
 }
 
 void TAVU_AwardRoomCardLayer::displayNode1() {

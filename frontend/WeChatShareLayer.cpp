@@ -7,9 +7,9 @@
 #include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
 #include "gametable/GameControl.h"
-#include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
 #include "share/ShareFunctions.h"
+#include "share/ShareSet.h"
 
 WeChatShareLayer* WeChatShareLayer::create() {
     auto* layer = new WeChatShareLayer();
@@ -72,26 +72,16 @@ void WeChatShareLayer::onMainButtonCallback(bool friends) {
 void WeChatShareLayer::ResponseWeChatShareInfo(engine::Ref* result) {
     waiting_ = false;
     LoadingAnimationLayer::RemoveFromScene();
-    auto* texts = dynamic_cast<ResultDictionary*>(result);
-    if (texts == nullptr || !texts->hasText("title") || !texts->hasText("detail") || !texts->hasText("img") ||
-        !texts->hasText("url")) {
+    std::optional<ShareSet> texts = shareSetOf(result);
+    if (!texts) {
         showSystemPrompt(kNoConfigurationPrompt);
         return;
     }
-    GameControl::GetInstance()->SetLobbyWeChatShareInfo(texts->getText("title"), texts->getText("detail"),
-                                                        texts->getText("img"), texts->getText("url"));
+    GameControl::GetInstance()->SetLobbyWeChatShareInfo(texts->title, texts->detail, texts->image, texts->link);
     WeChatShare();
 }
 
 void WeChatShareLayer::WeChatShare() {
-    if (!AppData::GetInstance()->getIsWXInstall()) {
-        showSystemPrompt(kNoWeChatPrompt);
-        return;
-    }
     const ShareTexts& texts = GameControl::GetInstance()->getLobbyShareTexts();
-    if (toFriends_) {
-        shareWeChatFriends(texts.title, texts.detail, texts.image, texts.link);
-    } else {
-        shareWeChatMoments(texts.title, texts.detail, texts.image, texts.link);
-    }
+    shareToWeChat(toFriends_, texts.title, texts.detail, texts.image, texts.link);
 }

@@ -17,6 +17,8 @@ const engine::Vec2 kHandFlagPosition(6, 97);
 constexpr float kSmallFlagScale = 0.6f;
 const engine::Color4B kMaskColour(0, 0, 0, 110);
 const engine::Color4B kHighlightColour(255, 214, 64, 110);
+// Where the last discard is shown, by the view seat that made it.
+const engine::Vec2 kShownDiscardPlaces[4] = {{940, 470}, {587, 280}, {210, 470}, {587, 650}};
 
 bool isHandType(_CardSpriteType type) { return type <= CARD_HAND_TOP || type == CARD_ACTION; }
 
@@ -246,4 +248,8 @@ ActionSpriteCard* ActionSpriteCard::create(uint8_t cardNumber, uint16_t outUser,
     auto* sprite = new ActionSpriteCard();
     sprite->outUser_ = outUser;
     return finishCreate(sprite, sprite->initCard(CARD_ACTION, cardNumber, resType, magicCard));
+}
+
+void ActionSpriteCard::SetViewPos(int viewSeat) {
+    if (viewSeat >= 0 && viewSeat <= 3) setPosition(kShownDiscardPlaces[viewSeat]);
 }

@@ -135,6 +135,8 @@ class ActionSpriteCard : public CardSprite {
 public:
     static ActionSpriteCard* create(uint8_t cardNumber, uint16_t outUser, int resType, uint8_t magicCard);
     uint16_t getOutUser() const { return outUser_; }
+    // Places the tile in front of the view seat (0 right, 1 bottom, 2 left, 3 top) that discarded it.
+    void SetViewPos(int viewSeat);
 
 private:
     ActionSpriteCard() = default;

@@ -389,6 +389,13 @@ void GameControl::ServetMessageTimeOut() {
 
 void GameControl::ConnectError() {
     RoomClientRequest* request = RoomClientRequest::GetInstance();
+    // A refused attempt of the table's reconnect: the table's reconnect goes on until its time-out.
+    if (request->IsReconnecting()) {
+        if (TableSceneControl* table = TableSceneControl::current()) {
+            table->onServerDropped();
+            return;
+        }
+    }
     request->CloseSystemLoadingUi();
     request->ClearSocketTimeOut();
     runAfter(kNetworkPromptDelay, [this] {

@@ -19,6 +19,14 @@ public:
     void SendWeChatSingleRoundReady() override { RoomClientRequest::GetInstance()->SendWeChatSingleRoundReady(); }
     void sendStandupPacket() override { RoomClientRequest::GetInstance()->sendStandupPacket(); }
     void sendLeftGamePacket() override { RoomClientRequest::GetInstance()->sendLeftGamePacket(); }
+    void WeChatDissolveTable() override { RoomClientRequest::GetInstance()->WeChatDissolveTable(); }
+    void WeChatUserLeaveGame() override { RoomClientRequest::GetInstance()->WeChatUserLeaveGame(); }
+    void WeChatReqDismissGame() override { RoomClientRequest::GetInstance()->WeChatReqDismissGame(); }
+    void WeChatUserDismissComfirm(bool agree) override {
+        RoomClientRequest::GetInstance()->WeChatUserDismissComfirm(agree);
+    }
+    void sendQuYuMessage(uint8_t index) override { RoomClientRequest::GetInstance()->sendQuYuMessage(index); }
+    void OnSendVoiceChat(const std::string& url) override { RoomClientRequest::GetInstance()->OnSendVoiceChat(url); }
 };
 
 GameTableRequests* installed = nullptr;

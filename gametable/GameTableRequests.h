@@ -2,6 +2,7 @@
 // The game-server requests the table scene sends. By default they go through the game-server
 // session (RoomClientRequest); tests install a recorder to see what the table asked for.
 #include <cstdint>
+#include <string>
 
 class GameTableRequests {
 public:
@@ -15,6 +16,15 @@ public:
     virtual void SendWeChatSingleRoundReady() = 0;
     virtual void sendStandupPacket() = 0;
     virtual void sendLeftGamePacket() = 0;
+    // Private rooms: dissolve before the first round (owner), leave before it (anyone else),
+    // ask for a dismiss vote, vote.
+    virtual void WeChatDissolveTable() = 0;
+    virtual void WeChatUserLeaveGame() = 0;
+    virtual void WeChatReqDismissGame() = 0;
+    virtual void WeChatUserDismissComfirm(bool agree) = 0;
+    // A quick-chat phrase (0..9) and a voice clip's address.
+    virtual void sendQuYuMessage(uint8_t index) = 0;
+    virtual void OnSendVoiceChat(const std::string& url) = 0;
 };
 
 // The requests in use: the installed ones, or the game-server session's.

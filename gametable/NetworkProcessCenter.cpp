@@ -15,6 +15,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "gametable/CardSprite.h"
+#include "gametable/GameDismissLayer.h"
+#include "gametable/MenuListLayer.h"
+#include "voice/TableVoice.h"
 #include "gametable/GameTableRequests.h"
 #include "gametable/GameTypeSelectLayer.h"
 #include "gametable/HupaiPromptLayer.h"
@@ -37,7 +40,7 @@ NetworkProcessCenter* NetworkProcessCenter::instance_ = nullptr;
 namespace {
 
 // The sheets the table's own pictures live in, loaded with the scene and released with it.
-const char* const kSheets[] = {"game_button.plist", "game_image.plist", "qeMahjong.plist"};
+const char* const kSheets[] = {"game_button.plist", "game_image.plist", "qeMahjong.plist", "table_dialogs.plist"};
 const char* const kAnimations[] = {"GameAnimations/TypeName2.ExportJson", "GameAnimations/ZH_WaitingPoint.ExportJson"};
 
 constexpr int kTableMusic = 2;
@@ -117,6 +120,8 @@ NetworkProcessCenter* NetworkProcessCenter::create(TableControl* table) {
     return center;
 }
 
+NetworkProcessCenter::NetworkProcessCenter() = default;
+
 NetworkProcessCenter::~NetworkProcessCenter() {
     ReceiverRegistry::instance().clearTableReceiver(this);
     TableSceneControl::clearCurrent(this);
@@ -186,6 +191,7 @@ bool NetworkProcessCenter::initWithTable(TableControl* table) {
     syncCardLayerSettings();
 
     rebuildSeatPanels();
+    buildMenus();
     ReceiverRegistry::instance().setTableReceiver(this);
     TableSceneControl::setCurrent(this);
     tableRequests().SendEnterTableOK();
@@ -202,9 +208,13 @@ void NetworkProcessCenter::onEnter() {
         sendCardFinishListener_ = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             SparrowCardControl::kSendCardFinishEvent, [this](engine::EventCustom*) { onSendCardFinish(); });
     }
+    addTableEventListeners();
+    startVoice();
 }
 
 void NetworkProcessCenter::onExit() {
+    stopVoice();
+    removeTableEventListeners();
     if (sendCardFinishListener_) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(sendCardFinishListener_);
         sendCardFinishListener_ = nullptr;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,11 @@ class Armature;
 }  // namespace engine
 
 class ActionSpriteCard;
+class ChatLayer;
+class GameDismissLayer;
 class GameTypeSelectLayer;
+class MenuListLayer;
+class TableVoice;
 class HupaiPromptLayer;
 class OperateNofifyControl;
 class SparrowCardLayer;
@@ -54,6 +59,8 @@ public:
     static constexpr float kIpFrameHideDelay = 3.0f;
     static constexpr int kWallTiles = 136;
     static constexpr uint16_t kNoChair = 0xFFFF;
+    static constexpr const char* kInviteButtonName = "yaoqingButton";
+    static constexpr const char* kDissolveButtonName = "jiesuanButton";
     static constexpr const char* kRoundResultName = "GameOneEndLayer";
     static constexpr int kRoundResultZOrder = 100;
 
@@ -118,13 +125,20 @@ public:
 
     // --- room information --------------------------------------------------------------------
     // The room number and the rounds played, and the rule text (once per scene).
+    // The owner's dissolve and invite buttons at the free table ("jiesuanButton", "yaoqingButton");
+    // they go when the match starts (NetworkProcessCenterOwner.cpp).
+    void ShowRoomOwnerBtn();
+    void RemoveWeChatBtn();
+    void InviteFriendsCallback();
+    void CommonInviteFunctions();
     void SetRoomNumAndPlayCount();
     void setWanfaType();
 
     // --- player actions --------------------------------------------------------------------
     void SendChip(uint8_t firstPao, uint8_t secondPao);
     void continueGame();
-    // Leaving the table; for now only once the match is over (the stand-up request).
+    // Leaving the table: standing up after the match, asking for a dismiss vote once it has
+    // started, the owner dissolving the room or another player leaving it before that.
     void quitGame();
     // The cancel-ting button.
     void CancelBaotingStatue();
@@ -163,10 +177,44 @@ public:
     void showPlayerIpConflictTips();
     void hidePlayerIpConflictTips();
     void refreshUserScore();
-    void onHeadPictureArrived() {}
     // Styles chosen while the table is shown.
     void ChangeCardRes(int resType);
     void ChangeDeskRes(int deskType);
+
+    // --- leaving and the dismiss vote (NetworkProcessCenterDismiss.cpp) ----------------------
+    static constexpr const char* kDismissOrderEvent = "QELA_EVENT_DISMISSGAME_ORDER";
+    static constexpr const char* kDissolveRoomEvent = "TAVU_WECHAT_DISSOLVE_ROOM";
+    static constexpr const char* kAgreeEndEvent = "TAVU_EVENT_USER_AGREE_END";
+    static constexpr const char* kRefuseEndEvent = "TAVU_EVENT_USER_NOTAGREE_END";
+    static constexpr const char* kAskDismissText = "确定要解散游戏吗";
+    static constexpr const char* kAskDissolveText = "牌局开始前房主解散房间，不扣除房卡";
+    static constexpr int kDismissZOrder = 101;
+    void SendDismissGameOrder();
+    void EventDissolveGameRoom();
+    void SendUserAgreeToEndGame();
+    void SendUserNotAgreeToEndGame();
+    GameDismissLayer* getDismissLayer() const { return dismissLayer_; }
+    // The dialog is going away (it closes itself after a refusal).
+    void forgetDismissLayer(GameDismissLayer* layer);
+    // A head picture arrived: shown in the dismiss dialog too.
+    void setTrusteeUserHeadIcon(uint32_t userId);
+
+    // --- menu, quick chat and styles (NetworkProcessCenterChat.cpp) ---------------------------
+    static constexpr int kChatZOrder = 100;
+    static constexpr int kMenuZOrder = 90;
+    static constexpr int kStyleZOrder = 20;
+    void showQuyuView();
+    void hideQuyuView();
+    void showChangeColorLayer();
+    void hideChangeColorLayer();
+    void QuYuCD();
+    MenuListLayer* getMenuList() const { return menuList_; }
+
+    // --- voice messages (NetworkProcessCenterVoice.cpp) ---------------------------------------
+    // The seat of the player on the chair shows (or stops) the horn.
+    void UserSpeak(uint16_t chair);
+    void UserSpeakFinish(uint16_t chair);
+    TableVoice* getVoice() const { return voice_.get(); }
 
     // --- state -----------------------------------------------------------------------------
     bool getIsOutCard() const { return isOutCard_; }
@@ -186,6 +234,8 @@ public:
     const uint8_t* getKongChoices() const { return kongChoices_.data(); }
     uint16_t getLocalChair() const;
     uint16_t viewSeatOf(uint16_t chair) const;
+    // Where a view seat's panel sits (the replay seats its panels the same way).
+    static engine::Vec2 seatPanelPosition(int viewSeat);
 
     SparrowCardLayer* getCardLayer() const { return cardLayer_; }
     OperateNofifyControl* getNotifyControl() const { return notifyControl_; }
@@ -195,8 +245,16 @@ public:
     ActionSpriteCard* getShownDiscard() const { return shownDiscard_; }
 
 private:
-    NetworkProcessCenter() = default;
+    NetworkProcessCenter();
     static NetworkProcessCenter* instance_;
+
+    // the table's own events, listened to while it is on screen
+    void addTableEventListeners();
+    void removeTableEventListeners();
+    void buildMenus();
+    void startVoice();
+    void stopVoice();
+    void closeRoomAfterNotice(GameMessage* message);
 
     // scene building
     void addSeatPanel(GlobalUserData* user);
@@ -232,7 +290,6 @@ private:
     bool deferWhileDealing(engine::Ref* message, std::function<void()> handler);
     void runDeferred();
     void afterOwnOfferPassed();
-    static engine::Vec2 seatPanelPosition(int viewSeat);
 
     TableControl* table_ = nullptr;  // the room layer's, outlives the scene
     SparrowCardLayer* cardLayer_ = nullptr;
@@ -248,6 +305,8 @@ private:
     engine::Sprite* stateText_ = nullptr;
     engine::Node* roomNumberLabel_ = nullptr;
     engine::Node* playCountLabel_ = nullptr;
+    engine::ui::Button* inviteButton_ = nullptr;
+    engine::ui::Button* dissolveButton_ = nullptr;
     bool wanfaShown_ = false;
     engine::armature::Armature* waitingDots_ = nullptr;
     std::array<engine::armature::Armature*, 4> animations_{};
@@ -271,6 +330,12 @@ private:
     TAVU_GameTableUserInfo* tableInfo_ = nullptr;  // one reference
     std::array<uint16_t, rules::TABLE_RULE_WORDS> tableRule_{};
     int reconnectAttempts_ = 0;
+    GameDismissLayer* dismissLayer_ = nullptr;  // a child while shown
+    bool ownerDissolving_ = false;
+    MenuListLayer* menuList_ = nullptr;
+    ChatLayer* chatLayer_ = nullptr;
+    std::vector<engine::EventListenerCustom*> tableListeners_;
+    std::unique_ptr<TableVoice> voice_;
     bool dealPending_ = false;
     struct Deferred {
         engine::Ref* message = nullptr;  // one reference until the handler runs

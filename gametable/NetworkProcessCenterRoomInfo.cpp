@@ -79,11 +79,14 @@ void NetworkProcessCenter::onServerDropped() {
     RoomClientRequest* session = RoomClientRequest::GetInstance();
     session->setIsConnect(false);
     if (matchStarted_ && !matchOver_) {
-        // One reconnect per drop; a second drop before it succeeded gives up.
-        if (reconnectAttempts_ == 0) {
+        if (session->IsReconnecting()) {
+            // The reconnect under way failed to connect: it tries again until its time-out.
+            session->retryReconnect();
+        } else if (reconnectAttempts_ == 0) {
             ++reconnectAttempts_;
             session->socketReconnet();
         } else {
+            // Dropped again after a reconnect that had given up.
             session->socketReconnetTimeOut(0);
         }
         return;

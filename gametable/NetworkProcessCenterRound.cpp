@@ -31,7 +31,6 @@ constexpr int kDiceZOrder = 11;
 constexpr int kPaoLayerZOrder = 100;
 constexpr int kDealtCards = 14;
 // The discard shown in the middle of the table, by the discarder's view seat.
-const engine::Vec2 kShownDiscardPlaces[4] = {{940, 470}, {587, 280}, {210, 470}, {587, 650}};
 constexpr int kShownDiscardZOrder = 12;
 
 std::string diceMovement(uint16_t value) {
@@ -60,6 +59,7 @@ void NetworkProcessCenter::runDeferred() {
 
 void NetworkProcessCenter::OnGameBuyChip(GameChip* chip) {
     roundInProgress_ = true;
+    RemoveWeChatBtn();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         if (UserFaceInfo* panel = getUserFace(chair)) panel->showUserReady(false);
     }
@@ -280,7 +280,7 @@ void NetworkProcessCenter::OutCardEvent(GameOutCard* out) {
 void NetworkProcessCenter::showDiscardInMiddle(uint16_t chair, uint8_t card) {
     if (chair > 3) return;
     shownDiscard_ = ActionSpriteCard::create(card, chair, cardLayer_->getResType(), magicCard_);
-    shownDiscard_->setPosition(kShownDiscardPlaces[viewSeatOf(chair)]);
+    shownDiscard_->SetViewPos(viewSeatOf(chair));
     addChild(shownDiscard_, kShownDiscardZOrder, "shownDiscard");
 }
 
@@ -288,6 +288,8 @@ void NetworkProcessCenter::markMatchRunning() {
     if (tableSession().GetGameMode() != 1) return;
     matchStarted_ = true;
     matchOver_ = false;
+    // Dissolving and inviting are for the room before its first round.
+    RemoveWeChatBtn();
 }
 
 void NetworkProcessCenter::playTileVoice(uint16_t chair, uint8_t card) {

@@ -60,6 +60,7 @@ void NetworkProcessCenter::GameSceneOfStatusFree(GameStatusFree* status) {
         }
         if (tableSession().GetGameMode() == 1 && tableInfo_->dwOwnerUserID == protocol::localUser()->dwUserID) {
             tableSession().SetCreateTableRule(tableInfo_->TableRule);
+            if (!matchStarted_) ShowRoomOwnerBtn();
         }
     }
     showPlayerIpConflictTips();
@@ -307,6 +308,12 @@ void NetworkProcessCenter::WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) {
     cardLayer_->setTableRule(tableRule_.data());
     SetRoomNumAndPlayCount();
     setWanfaType();
+    if (matchStarted_) {
+        RemoveWeChatBtn();
+    } else if (!roundInProgress_ && info->dwOwnerUserID == protocol::localUser()->dwUserID) {
+        // The information may come after the free table's status.
+        ShowRoomOwnerBtn();
+    }
     refreshUserScore();
     for (uint16_t chair = 0; chair < 4; ++chair) {
         if (UserFaceInfo* panel = getUserFace(chair)) {
@@ -321,20 +328,22 @@ void NetworkProcessCenter::TabaleSystemMessage(GameMessage* message) {
     RoomScreens* screens = ReceiverRegistry::instance().getScreens();
     if (message->wMessageType & protocol::room::SMT_CLOSE_GAME) {
         if (table_) table_->setIsTableLeft(true);
+        const bool dissolvedByOwner = ownerDissolving_ && !matchStarted_;
         matchOver_ = true;
-        if (tableSession().GetGameMode() != 1) tableRequests().sendLeftGamePacket();
+        if (tableSession().GetGameMode() != 1) {
+            tableRequests().sendLeftGamePacket();
+        } else if (dissolvedByOwner) {
+            // The owner asked for it: no notice, straight back.
+            message->release();
+            leaveTableScene();
+            return;
+        }
         if (screens) screens->showPrompt(message->szContent, protocol::kActionPopGameScene);
     } else if ((message->wMessageType & protocol::room::SMT_EJECT) && screens) {
         screens->showPrompt(message->szContent, "");
     }
     message->release();
 }
-
-// What later parts of the table show (quick chat, voice, the dismiss vote): not shown yet.
-void NetworkProcessCenter::OnQuyuCallback(GameFunnySound* phrase) { phrase->release(); }
-void NetworkProcessCenter::WeChatOnUserReqDismiss(TAVU_GameDissmissInfo* dismiss) { dismiss->release(); }
-void NetworkProcessCenter::onUserVoiceChat(TAVU_GameVoiceChat* voice) { voice->release(); }
-void NetworkProcessCenter::OnChatCallback(GameUserChat* chat) { chat->release(); }
 
 void NetworkProcessCenter::OnEnterForegroundGameEnd() {
     roundInProgress_ = false;
@@ -345,11 +354,3 @@ void NetworkProcessCenter::OnEnterForegroundGameEnd() {
 }
 
 void NetworkProcessCenter::ServerReConnectSuccese() { reconnectAttempts_ = 0; }
-
-void NetworkProcessCenter::quitGame() {
-    if (matchOver_) {
-        if (table_) table_->setIsTableLeft(true);
-        stopAllActions();
-        tableRequests().sendStandupPacket();
-    }
-}

@@ -4,6 +4,7 @@
 // configuration request. The front end implements it and installs it with the controller; the
 // overlay is created when none is shown.
 #include <cstdint>
+#include <string>
 
 #include "net/protocol/room/RoomScreens.h"
 
@@ -17,4 +18,7 @@ public:
     virtual void overlayReconnectRoom(GameServerInfo* server, uint32_t roomID) = 0;
     // Overlay type 2: fetch the share configuration; the controller continues when it arrives.
     virtual void overlayRequestConfig() = 0;
+    // The two-button question box; confirming posts `confirmEvent`. removeQuestion closes an open one.
+    virtual void showQuestion(const std::string& text, const std::string& confirmEvent) = 0;
+    virtual void removeQuestion() = 0;
 };

@@ -1,6 +1,7 @@
 #include "gametable/TableSession.h"
 
 #include "gametable/GameControl.h"
+#include "gametable/SessionScreens.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ public:
         control().setJoinGameTableId(tableID);
     }
     void SetCreateTableRule(const CMD_GF_CreateTable_QE& rule) override { control().SetCreateTableRule(rule); }
+    void setResType(int type) override { control().setResType(type); }
+    void setGameDeskResType(int type) override { control().setGameDeskResType(type); }
+    void askQuestion(const std::string& text, const std::string& confirmEvent) override {
+        if (SessionScreens* screens = control().getScreens()) screens->showQuestion(text, confirmEvent);
+    }
+    void closeQuestion() override {
+        if (SessionScreens* screens = control().getScreens()) screens->removeQuestion();
+    }
 };
 
 TableSession* installed = nullptr;

@@ -3,6 +3,7 @@
 // play mode and rule variant, the player count, the tile and desk styles, the pao choices, and
 // what the table learns about the room. Tests install a session of their own.
 #include <cstdint>
+#include <string>
 
 #include "net/protocol/records/RoomClientRecords.h"
 
@@ -29,6 +30,12 @@ public:
     virtual void rememberRoom(uint32_t tableID) = 0;
     // The owner's room rule, taken over as the rule of the next room to create.
     virtual void SetCreateTableRule(const CMD_GF_CreateTable_QE& rule) = 0;
+    // A new tile or desk style chosen at the table: kept and applied to the table shown.
+    virtual void setResType(int type) = 0;
+    virtual void setGameDeskResType(int type) = 0;
+    // The two-button question; confirming posts the custom event. closeQuestion removes an open one.
+    virtual void askQuestion(const std::string& text, const std::string& confirmEvent) = 0;
+    virtual void closeQuestion() = 0;
 };
 
 // The session in use: the installed one, or the session controller's.

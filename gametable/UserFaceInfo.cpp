@@ -24,15 +24,8 @@ namespace {
 
 constexpr int kFaceCell = 64;
 constexpr int kFaceNumbers = 90;
-constexpr float kNameFontSize = 18;
-constexpr float kScoreFontSize = 18;
-constexpr float kPaoFontSize = 18;
 constexpr float kIpFontSize = 18;
 constexpr float kMarkGap = 2;
-constexpr int kNameBudget = 12;
-const engine::Color4B kNameColour(255, 255, 255, 255);
-const engine::Color4B kScoreColour(255, 214, 80, 255);
-const engine::Color4B kPaoColour(255, 241, 175, 255);
 
 bool isSideSeat(int viewSeat) { return viewSeat == 0 || viewSeat == 2; }
 
@@ -86,7 +79,12 @@ engine::Sprite* UserFaceInfo::addMark(const std::string& frame, const std::strin
     return mark;
 }
 
-bool UserFaceInfo::initWithUser(GlobalUserData* user, int viewSeat) {
+const UserFaceInfo::Style& UserFaceInfo::tableStyle() {
+    static const Style style{12, 18, {255, 255, 255, 255}, 18, {255, 214, 80, 255}, 18, {255, 241, 175, 255}};
+    return style;
+}
+
+bool UserFaceInfo::initWithUser(GlobalUserData* user, int viewSeat, const Style& style) {
     if (!Layer::init() || !user) return false;
     user_ = user;
     user_->retain();
@@ -101,15 +99,15 @@ bool UserFaceInfo::initWithUser(GlobalUserData* user, int viewSeat) {
     engine::Size size = frame_->getContentSize();
     float w = size.width, h = size.height;
 
-    name_ = engine::Label::createWithSystemFont(subTextStringForLenUTF8(user->szNickName, kNameBudget), "Arial",
-                                          kNameFontSize);
-    name_->setTextColor(kNameColour);
+    name_ = engine::Label::createWithSystemFont(subTextStringForLenUTF8(user->szNickName, style.nameBudget), "Arial",
+                                                style.nameFontSize);
+    name_->setTextColor(style.nameColour);
     name_->setName("nickNameLabel");
-    score_ = engine::Label::createWithSystemFont("0", "Arial", kScoreFontSize);
-    score_->setTextColor(kScoreColour);
+    score_ = engine::Label::createWithSystemFont("0", "Arial", style.scoreFontSize);
+    score_->setTextColor(style.scoreColour);
     score_->setName("scoreLabel");
-    pao_ = engine::Label::createWithSystemFont("", "Arial", kPaoFontSize);
-    pao_->setTextColor(kPaoColour);
+    pao_ = engine::Label::createWithSystemFont("", "Arial", style.paoFontSize);
+    pao_->setTextColor(style.paoColour);
     pao_->setName("paoLabel");
     pao_->setVisible(false);
     pao_->setPosition(0, -h / 2 - 14);
@@ -213,7 +211,7 @@ void UserFaceInfo::onHeadDownloaded() {
     FaceImageControl::GetInstance()->SetImageIsDownLoaded(headPictureKey(user_->dwUserID));
     engine::TextureCache::getInstance()->removeTextureForKey(file);
     placeHead(engine::Sprite::create(file));
-    if (auto* center = NetworkProcessCenter::GetInstance()) center->onHeadPictureArrived();
+    if (auto* center = NetworkProcessCenter::GetInstance()) center->setTrusteeUserHeadIcon(user_->dwUserID);
 }
 
 void UserFaceInfo::showUserReady(bool show) { ready_->setVisible(show); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Layer.h"
 
@@ -24,9 +25,22 @@ public:
     static constexpr int kHeadSize = 96;
     static constexpr const char* kHeadDownloadedNotice = "WECHAT_HEAD_ICON_DOWNLOAD_FINISHED_2";
 
+    // How the labels look: the table's, or the replay's.
+    struct Style {
+        int nameBudget;
+        float nameFontSize;
+        engine::Color4B nameColour;
+        float scoreFontSize;
+        engine::Color4B scoreColour;
+        float paoFontSize;
+        engine::Color4B paoColour;
+    };
+    static const Style& tableStyle();
+
     // A panel for the user, drawn for its view seat (0 right, 1 bottom, 2 left, 3 top).
     static UserFaceInfo* create(GlobalUserData* user, int viewSeat);
-    bool initWithUser(GlobalUserData* user, int viewSeat);
+    bool initWithUser(GlobalUserData* user, int viewSeat) { return initWithUser(user, viewSeat, tableStyle()); }
+    bool initWithUser(GlobalUserData* user, int viewSeat, const Style& style);
     ~UserFaceInfo() override;
     void onEnter() override;
     void onExit() override;
@@ -45,6 +59,12 @@ public:
     void showIpFrame(bool show);
     // Reloads the head picture (also on the download notice).
     void showHeadIcon();
+    // Quick chat (UserFaceInfoChat.cpp): a phrase (0..9) shown and spoken in the player's voice,
+    // a line of text shown; both go after a few seconds. The horn plays while a voice clip does.
+    static constexpr float kChatShownSeconds = 3.0f;
+    void showUserChatOfQuyu(int index);
+    void showUserChatContent(const std::string& text);
+    void playHornAction(bool play);
 
     // The head picture file of a WeChat user, and the registry key it is known by.
     static std::string headPictureFile(uint32_t userId);
@@ -55,13 +75,16 @@ public:
     static int faceCellColumn(int faceId);
     static int faceCellRow(int faceId);
 
-private:
+protected:
     UserFaceInfo() = default;
+
+private:
     engine::Sprite* addMark(const std::string& frame, const std::string& name, float x, float y);
     void placeHead(engine::Node* picture);
     void onHeadDownloaded();
     bool onTouchBegan(float x, float y);
     void onTouchEnded();
+    void showChatBubble(const std::string& text);
 
     GlobalUserData* user_ = nullptr;  // one reference
     int viewSeat_ = 1;
@@ -76,6 +99,8 @@ private:
     engine::Sprite* banker_ = nullptr;
     engine::Sprite* owner_ = nullptr;
     engine::Sprite* ting_ = nullptr;
+    engine::Node* chatBubble_ = nullptr;
+    engine::Sprite* horn_ = nullptr;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
     bool touchShowsOthers_ = false;
 };

@@ -19,8 +19,14 @@ struct Replay_Order {
     uint16_t chair = 0;
     _enDateKind kind = DATE_SEND_CARD;
     std::vector<uint8_t> cards;
-    // Memo of the player, written the first time the step is played forward.
-    int32_t savedChair = 0;
-    uint8_t savedCard = 0;
+    // Memo of the player, written the first time the step is played forward: what the table looked
+    // like before the step, as far as the step changes it, so that stepping back restores it.
+    int32_t savedChair = 0;   // a claim's provider, or the owner of the discard a win took (-1: none)
+    uint8_t savedCard = 0;    // the acting chair's last hand tile
+    bool savedLastApart = false;  // ... and whether it lay apart as the tile to play
+    int32_t savedWallCount = 0;
+    int32_t savedTurn = -1;           // the chair the turn clock pointed at (-1: stopped)
+    int32_t savedDiscardOwner = -1;   // the discard shown enlarged (-1: none)
+    uint8_t savedDiscardCard = 0;
     bool saved = false;
 };

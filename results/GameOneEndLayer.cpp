@@ -169,14 +169,15 @@ void GameOneEndLayer::playResultSound() {
 }
 
 void GameOneEndLayer::onContinuePressed() {
-    // The table clears the round and removes this layer.
+    // The table clears the round and removes this layer, which lives on until the touch is over.
+    retain();
+    autorelease();
     if (NetworkProcessCenter* table = NetworkProcessCenter::GetInstance()) table->continueGame();
 }
 
 void GameOneEndLayer::onTotalScorePressed() {
-    engine::RefPtr<GameOneEndLayer> keep(this);
     if (NetworkProcessCenter* table = NetworkProcessCenter::GetInstance()) table->showGameAllEndLayer();
-    removeGameEndView();
+    screens::removeAfterTouch(this);
 }
 
 void GameOneEndLayer::onSharePressed() {

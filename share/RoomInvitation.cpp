@@ -36,7 +36,7 @@ std::string deepLinkAddress() {
 
 std::string roomDeepLink(uint32_t roomNumber) { return deepLinkAddress() + kRoomLinkPath + std::to_string(roomNumber); }
 
-RoomInvitation makeRoomInvitation(const InvitationTexts& texts, uint32_t roomNumber, const InvitationRule& rule,
+RoomInvitation makeRoomInvitation(const ShareSet& texts, uint32_t roomNumber, const InvitationRule& rule,
                                   int shareType) {
     RoomInvitation invitation;
     invitation.shareType = throughHost(shareType) ? shareType : kShareTypeWeChat;

@@ -8,13 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// The room share set of the web service ("GetShareInfo", kind 130).
-struct InvitationTexts {
-    std::string title;
-    std::string detail;
-    std::string image;
-    std::string link;
-};
+#include "share/ShareSet.h"
+
 
 // The eight words of a table rule: city type, rounds, play mode, 缺门, 卡子, 大将抹, 连九, 般般高.
 using InvitationRule = std::array<uint16_t, 8>;
@@ -27,7 +22,8 @@ struct RoomInvitation {
     std::string url;
 };
 
-RoomInvitation makeRoomInvitation(const InvitationTexts& texts, uint32_t roomNumber, const InvitationRule& rule,
+// `texts`: the room share set (kind 130).
+RoomInvitation makeRoomInvitation(const ShareSet& texts, uint32_t roomNumber, const InvitationRule& rule,
                                   int shareType);
 // Shares it to its target (share/ShareFunctions.h).
 void shareRoomInvitation(const RoomInvitation& invitation);

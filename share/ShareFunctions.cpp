@@ -80,6 +80,19 @@ void shareWeChatMoments(const std::string& title, const std::string& content, co
     shareToKit(platform::kShareWeChatMoments, webPage(title, content, image, url));
 }
 
+void shareToWeChat(bool friends, const std::string& title, const std::string& content, const std::string& image,
+                   const std::string& url) {
+    if (!AppData::GetInstance()->getIsWXInstall()) {
+        showSystemPrompt(kNoWeChatPrompt);
+        return;
+    }
+    if (friends) {
+        shareWeChatFriends(title, content, image, url);
+    } else {
+        shareWeChatMoments(title, content, image, url);
+    }
+}
+
 void sharePlaybackCodeFunction(const std::string& code) {
     shareToKit(platform::kShareWeChatFriends, {{"content", code}, {"type", platform::kShareTypeText}});
 }

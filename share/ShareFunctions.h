@@ -27,6 +27,9 @@ void shareWeChatMoments(const std::string& title, const std::string& content, co
                         const std::string& url);
 // WeChat friends, the code as text.
 void sharePlaybackCodeFunction(const std::string& code);
+// A web page to WeChat friends or moments, once WeChat is there ("请先安装微信" otherwise).
+void shareToWeChat(bool friends, const std::string& title, const std::string& content, const std::string& image,
+                   const std::string& url);
 // Captures the screen to `fileName` and shares the picture to the channel of the in-game shares.
 void shareCaptureScreen(const std::string& fileName);
 // Through the Java host, after its installed and supported checks.

@@ -78,7 +78,8 @@ class TapAt : public ScriptCommand {
 public:
     // `locate` gives the design point, or fails.
     using Locate = std::function<bool(engine::Vec2& designPoint, std::string& why)>;
-    explicit TapAt(Locate locate) : locate_(std::move(locate)) {}
+    // Released on the next frame, or once `holdSeconds` of frame-clock time have passed.
+    explicit TapAt(Locate locate, double holdSeconds = 0) : locate_(std::move(locate)), holdSeconds_(holdSeconds) {}
 
     StepResult step(ScriptHost& host, std::string& why) override {
         if (!pressed_) {
@@ -87,15 +88,19 @@ public:
             framePoint_ = PointerInput::designToFrame(design);
             host.pointer().press(framePoint_);
             pressed_ = true;
+            releaseAt_ = host.frameClockSeconds() + holdSeconds_;
             return StepResult::Running;
         }
+        if (host.frameClockSeconds() < releaseAt_) return StepResult::Running;
         host.pointer().release(framePoint_);
         return StepResult::Done;
     }
 
 private:
     Locate locate_;
+    double holdSeconds_ = 0;
     bool pressed_ = false;
+    double releaseAt_ = 0;
     engine::Vec2 framePoint_;
 };
 
@@ -122,19 +127,48 @@ std::unique_ptr<ScriptCommand> makeWait(const ScriptArguments& args, std::string
     return std::make_unique<WaitForNode>(args.words[0], seconds, present);
 }
 
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth);
+
 std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string& error) {
-    if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
-    const std::string name = args.words[0];
-    return std::make_unique<TapAt>([name](engine::Vec2& point, std::string& why) {
-        engine::Node* node = frontmostVisibleNode(runningScene(), name);
+    if (!wordCount(args, 1, 2, "NAME [N]", error)) return nullptr;
+    // N picks one of several nodes of that name (the rows of a list): the N-th from the back.
+    double nth = 0;
+    if (args.words.size() == 2 && (!readNumber(args.words[1], nth) || nth < 1 || nth != static_cast<int>(nth))) {
+        error = "N must be a whole number from 1";
+        return nullptr;
+    }
+    return tapOnNode(args.words[0], 0, static_cast<int>(nth));
+}
+
+std::unique_ptr<ScriptCommand> makeHold(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 2, 2, "NAME SECONDS", error)) return nullptr;
+    double seconds = 0;
+    if (!readNumber(args.words[1], seconds) || seconds < 0) {
+        error = "SECONDS must be a number of seconds, not \"" + args.words[1] + "\"";
+        return nullptr;
+    }
+    return tapOnNode(args.words[0], seconds, 0);
+}
+
+// nth 0: the frontmost node of the name; otherwise the nth from the back.
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth) {
+    return std::make_unique<TapAt>([name, nth](engine::Vec2& point, std::string& why) {
+        engine::Node* node = nullptr;
+        if (nth >= 1) {
+            const std::vector<engine::Node*> shown = visibleNodesNamed(runningScene(), name);
+            if (static_cast<size_t>(nth) <= shown.size()) node = shown[static_cast<size_t>(nth) - 1];
+        } else {
+            node = frontmostVisibleNode(runningScene(), name);
+        }
         if (node == nullptr) {
-            why = "no visible node named " + name;
+            why = nth >= 1 ? "fewer than " + std::to_string(nth) + " visible nodes named " + name
+                           : "no visible node named " + name;
             return false;
         }
         const engine::Rect rect = screenRect(*node);
         point = engine::Vec2(rect.getMidX(), rect.getMidY());
         return true;
-    });
+    }, holdSeconds);
 }
 
 std::unique_ptr<ScriptCommand> makeTapAt(const ScriptArguments& args, std::string& error) {
@@ -210,6 +244,43 @@ std::unique_ptr<ScriptCommand> makeDump(const ScriptArguments& args, std::string
     });
 }
 
+// Whether a visible node named `name` shows exactly `expected`; `why` says what they show when not.
+bool showsText(const std::string& name, const std::string& expected, std::string& why) {
+    const std::vector<engine::Node*> nodes = visibleNodesNamed(runningScene(), name);
+    if (nodes.empty()) {
+        why = "no visible node named " + name;
+        return false;
+    }
+    std::string shown;
+    for (engine::Node* node : nodes) {
+        const std::optional<std::string> text = nodeText(*node);
+        if (text && *text == expected) return true;
+        shown += (shown.empty() ? "\"" : ", \"") + text.value_or("") + "\"";
+    }
+    why = name + " shows " + shown + ", not \"" + expected + "\"";
+    return false;
+}
+
+// Until a text arrives (an answer of a server), bounded in real time like `wait`.
+class WaitForText : public ScriptCommand {
+public:
+    WaitForText(std::string name, std::string expected) : name_(std::move(name)), expected_(std::move(expected)) {}
+
+    StepResult step(ScriptHost& host, std::string& why) override {
+        if (deadline_ < 0) deadline_ = host.realSeconds() + kDefaultWaitSeconds;
+        std::string shown;
+        if (showsText(name_, expected_, shown)) return StepResult::Done;
+        if (host.realSeconds() < deadline_) return StepResult::Running;
+        why = "timed out waiting: " + shown;
+        return StepResult::Failed;
+    }
+
+private:
+    std::string name_;
+    std::string expected_;
+    double deadline_ = -1;
+};
+
 std::unique_ptr<ScriptCommand> makeExpect(const ScriptArguments& args, std::string& error) {
     if (args.words.empty()) {
         error = "expects NAME TEXT";
@@ -217,21 +288,16 @@ std::unique_ptr<ScriptCommand> makeExpect(const ScriptArguments& args, std::stri
     }
     const std::string name = args.words[0];
     const std::string expected = args.textAfterWords(1);
-    return std::make_unique<Instant>([name, expected](ScriptHost&, std::string& why) {
-        const std::vector<engine::Node*> nodes = visibleNodesNamed(runningScene(), name);
-        if (nodes.empty()) {
-            why = "no visible node named " + name;
-            return false;
-        }
-        std::string shown;
-        for (engine::Node* node : nodes) {
-            const std::optional<std::string> text = nodeText(*node);
-            if (text && *text == expected) return true;
-            shown += (shown.empty() ? "\"" : ", \"") + text.value_or("") + "\"";
-        }
-        why = name + " shows " + shown + ", not \"" + expected + "\"";
-        return false;
-    });
+    return std::make_unique<Instant>(
+        [name, expected](ScriptHost&, std::string& why) { return showsText(name, expected, why); });
+}
+
+std::unique_ptr<ScriptCommand> makeWaitText(const ScriptArguments& args, std::string& error) {
+    if (args.words.empty()) {
+        error = "expects NAME TEXT";
+        return nullptr;
+    }
+    return std::make_unique<WaitForText>(args.words[0], args.textAfterWords(1));
 }
 
 // Commands without arguments that do one thing to the runner.
@@ -252,13 +318,15 @@ void addBuiltinScriptCommands() {
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, true); }});
     addScriptCommand({"gone", "NAME [SECONDS]", "until no visible node named NAME is in the running scene",
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, false); }});
-    addScriptCommand({"tap", "NAME", "touches the centre of the frontmost visible node named NAME", makeTap});
+    addScriptCommand({"tap", "NAME [N]", "touches the centre of the frontmost visible node named NAME (or the N-th from the back)", makeTap});
+    addScriptCommand({"hold", "NAME SECONDS", "touches NAME's centre and lets go after SECONDS of frame-clock time", makeHold});
     addScriptCommand({"tap-at", "X Y", "touches the design point (X, Y), origin bottom left", makeTapAt});
     addScriptCommand({"key", "back", "presses and releases the back key", makeKey});
     addScriptCommand({"sleep", "SECONDS", "lets SECONDS of frame-clock time pass", makeSleep});
     addScriptCommand({"shot", "NAME", "writes the frame as NAME.png into the shots folder", makeShot});
     addScriptCommand({"dump", "FILE", "writes the running scene as JSON to FILE", makeDump});
     addScriptCommand({"expect", "NAME TEXT", "a visible node named NAME shows exactly TEXT", makeExpect});
+    addScriptCommand({"wait-text", "NAME TEXT", "until a visible node named NAME shows exactly TEXT (10 s)", makeWaitText});
     addScriptCommand({"background", "", "sends the application to the background", lifecycle(&ScriptHost::enterBackground)});
     addScriptCommand({"foreground", "", "brings the application back", lifecycle(&ScriptHost::enterForeground)});
     addScriptCommand({"quit", "", "ends the application (and the script, with status 0)", lifecycle(&ScriptHost::quit)});

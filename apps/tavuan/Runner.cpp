@@ -32,6 +32,8 @@
 #include "frontend/FrontEnd.h"
 #include "platform/DesktopHost.h"
 #include "platform/DesktopShareKit.h"
+#include "platform/DesktopVoiceKit.h"
+#include "platform/WavFile.h"
 #include "platform/HostEntries.h"
 #include "services/AppDataWebService.h"
 
@@ -104,6 +106,13 @@ bool Runner::prepareFolders(std::string& error) {
     if (!makeFolder(options_.dataDir, "--data", error)) return false;
     options_.shotsDir = absolute(options_.shotsDir.empty() ? "." : options_.shotsDir);
     if (!makeFolder(options_.shotsDir, "--shots", error)) return false;
+    if (!options_.voiceSource.empty()) {
+        options_.voiceSource = absolute(options_.voiceSource);
+        if (!platform::readWavFile(options_.voiceSource)) {
+            error = "--voice-source " + options_.voiceSource + ": not a 16-bit PCM WAV file";
+            return false;
+        }
+    }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(withSlash(options_.resDir));
@@ -140,6 +149,7 @@ void Runner::installHost() {
     settings.appVersion = kDesktopAppVersion;
     settings.outboxFolder = (std::filesystem::path(options_.dataDir) / kOutboxFolder).string();
     platform::setShareKit(std::make_unique<platform::DesktopShareKit>(settings.outboxFolder));
+    if (options_.desktopVoiceKit) platform::setVoiceKit(std::make_unique<platform::DesktopVoiceKit>(options_.voiceSource));
     settings.payer = []() -> std::optional<platform::SandboxPayer> {
         const GlobalUserData* user = AppData::GetInstance()->getUserData();
         if (user == nullptr || user->dwUserID == 0) return std::nullopt;
@@ -283,6 +293,7 @@ void Runner::teardown() {
     platform::setHostBridge(nullptr);
     platform::setHostEntries(nullptr);
     platform::setShareKit(nullptr);
+    if (options_.desktopVoiceKit) platform::setVoiceKit(nullptr);
     ENGINE_LOG_INFO("runner: ended");
 }
 

@@ -55,6 +55,7 @@ std::string runnerUsage() {
            "                      ting when offered; discards by the client's ready-hand analysis)\n"
            "  --shots DIR         where `shot NAME` writes NAME.png (default: the current folder)\n"
            "  --log FILE          write the log to FILE instead of standard error\n"
+           "  --voice-source WAV  voice messages record from this 16-bit WAV file instead of a microphone\n"
            "  --help              this text\n"
            "\n"
            "Exit codes: 0 done, 1 the script failed, 2 a bad command line or an unusable file.\n";
@@ -66,11 +67,12 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& arguments, cons
     options.headless = !hasDisplay();
     options.resDir = defaultResDir;
     options.dataDir = xdgDataFolder();
+    options.desktopVoiceKit = true;
 
     const std::map<std::string, std::string*> textOptions = {
         {"--res", &options.resDir},           {"--data", &options.dataDir},   {"--config", &options.configFile},
         {"--wechat-code", &options.wechatCode}, {"--script", &options.scriptFile}, {"--shots", &options.shotsDir},
-        {"--log", &options.logFile},
+        {"--log", &options.logFile},           {"--voice-source", &options.voiceSource},
     };
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

@@ -17,6 +17,10 @@ struct RunnerOptions {
     std::string scriptFile;
     std::string shotsDir;
     std::string logFile;
+    std::string voiceSource; // a WAV file recorded from instead of the capture device
+    // The desktop voice kit is installed (the command line always asks for it; in-process tests
+    // keep a kit of their own).
+    bool desktopVoiceKit = false;
     bool robot = false;      // the table robot plays the runner's seat
     bool help = false;
 };

@@ -24,6 +24,7 @@ std::string clientConfigXml(const ClientConfigValues& values) {
         {"WechatShareImg", web + "/share/icon.png"},
         {"WechatShareUrl", web + "/share/room"},
         {"UmengID", ""},
+        {"VoiceUrl", web + "/voice/"},
         {"IOS_Server", values.host},
         {"IOS_ServerBackUp", values.host},
         {"IOS_Url", web + "/soap"},

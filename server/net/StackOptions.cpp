@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -16,12 +17,14 @@ const char* const kStackUsage =
     "                     [--max-connections-per-peer N] [--max-connections N] [--frame-deadline-ms N]\n"
     "                     [--request-deadline-ms N] [--guest-registrations-per-minute N]\n"
     "                     [--wechat-accounts-per-minute N] [--voice-uploads-per-minute N] [--voice-quota-mb N]\n"
-    "                     [--payment-completion on|off]\n"
+    "                     [--payment-completion on|off] [--order-secret-key-file FILE]\n"
     "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them;\n"
     "  --turn-timeout-ms -1 lets a turn wait for ever\n"
     "  connection caps count per port (login, each game server, web); the per-minute caps count per\n"
     "  peer address (registrations, accounts) or per account (voice uploads)\n"
-    "  --payment-completion on: POST /pay/complete with an order's secret credits its cards (sandbox only)\n";
+    "  --payment-completion on: POST /pay/complete with an order's secret credits its cards (sandbox only)\n"
+    "  --order-secret-key-file: the key of the order secrets (64 hexadecimal characters) instead of a\n"
+    "  fresh one per start, so that sandbox pages outlive a restart\n";
 
 namespace {
 
@@ -152,6 +155,14 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
         } else if (name == "--payment-completion") {
             if (value != "on" && value != "off") return bad;
             options.web.paymentCompletionHook = value == "on";
+        } else if (name == "--order-secret-key-file") {
+            std::ifstream file(value);
+            std::string key;
+            if (!(file >> key) || key.size() != 64 ||
+                key.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+                return bad + " (a file holding 64 hexadecimal characters)";
+            }
+            options.web.orderSecretKey = key;
         } else if (name == "--probe-interval-ms") {
             // The client's watchdog gives up after 25 silent seconds: probes must come sooner.
             if (!integer(10, 20000)) return bad;

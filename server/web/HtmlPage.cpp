@@ -1,5 +1,7 @@
 #include "server/web/HtmlPage.h"
 
+#include "app/XmlText.h"
+
 namespace server::web {
 
 namespace {
@@ -20,21 +22,7 @@ constexpr const char* kStyle =
 
 }  // namespace
 
-std::string htmlEscape(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
+std::string htmlEscape(std::string_view text) { return xmlEscaped(text); }
 
 std::string htmlPage(std::string_view title, std::string_view body) {
     std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"

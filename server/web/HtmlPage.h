@@ -9,6 +9,7 @@ namespace server::web {
 
 constexpr const char* kHtmlContentType = "text/html; charset=utf-8";
 
+// The markup characters as entities (the XML escaper's, which HTML reads alike).
 std::string htmlEscape(std::string_view text);
 
 // A whole document; `title` is escaped here, `body` is HTML made by the caller.

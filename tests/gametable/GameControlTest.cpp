@@ -53,6 +53,10 @@ public:
         calls.push_back("reconnect room " + std::to_string(server->wServerID) + " " + std::to_string(roomID));
     }
     void overlayRequestConfig() override { calls.push_back("request config"); }
+    void showQuestion(const std::string& text, const std::string& confirmEvent) override {
+        calls.push_back("question " + text + " / " + confirmEvent);
+    }
+    void removeQuestion() override { calls.push_back("remove question"); }
 
     int overlay = 0;
     std::vector<std::string> calls;

@@ -38,6 +38,11 @@ void RecordingRequests::OnCardOperate(uint8_t card, uint16_t code) {
     sent.push_back("operate " + hex(card) + " " + hex(code));
 }
 
+void TestSession::askQuestion(const std::string& text, const std::string& confirmEvent) {
+    questions.push_back(text + " / " + confirmEvent);
+    if (confirmQuestions) engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(confirmEvent);
+}
+
 std::string hex(unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%02x", value);

@@ -38,6 +38,12 @@ public:
     void SendWeChatSingleRoundReady() override { sent.push_back("round-ready"); }
     void sendStandupPacket() override { sent.push_back("stand-up"); }
     void sendLeftGamePacket() override { sent.push_back("leave"); }
+    void WeChatDissolveTable() override { sent.push_back("dissolve"); }
+    void WeChatUserLeaveGame() override { sent.push_back("leave room"); }
+    void WeChatReqDismissGame() override { sent.push_back("ask dismiss"); }
+    void WeChatUserDismissComfirm(bool agree) override { sent.push_back(agree ? "vote agree" : "vote refuse"); }
+    void sendQuYuMessage(uint8_t index) override { sent.push_back("phrase " + std::to_string(index)); }
+    void OnSendVoiceChat(const std::string& url) override { sent.push_back("voice " + url); }
     std::vector<std::string> sent;
 };
 
@@ -59,6 +65,11 @@ public:
     void onTableSceneBuilt() override {}
     void rememberRoom(uint32_t table) override { roomID = table; }
     void SetCreateTableRule(const CMD_GF_CreateTable_QE&) override {}
+    void setResType(int type) override { resType = type; ++styleChanges; }
+    void setGameDeskResType(int type) override { deskType = type; ++styleChanges; }
+    // A question is answered at once by posting its event when `confirmQuestions` is set.
+    void askQuestion(const std::string& text, const std::string& confirmEvent) override;
+    void closeQuestion() override { questions.push_back("closed"); }
 
     int gameType = 0;
     int gameCity = 0;
@@ -68,6 +79,9 @@ public:
     int firstPao = 0;
     int secondPao = 0;
     uint32_t roomID = 0;
+    int styleChanges = 0;
+    bool confirmQuestions = false;
+    std::vector<std::string> questions;
 };
 
 std::string hex(unsigned value);

@@ -177,8 +177,9 @@ TEST_F(Reconnect, GivingUpPromptsAndReleasesTheConnection) {
     testsupport::pumpFrames(50);  // reconnected, but the logon is never answered
     log_.clear();
     request_->socketReconnetTimeOut(20);
-    EXPECT_EQ(log_.names(), (std::vector<std::string>{"showPrompt:gamePopScene"}));
-    EXPECT_EQ(log_.calls()[0].text, expected);
+    // The waiting overlay goes and the player is told.
+    EXPECT_EQ(log_.names(), (std::vector<std::string>{"removeLoadingOverlay", "showPrompt:gamePopScene"}));
+    EXPECT_EQ(log_.calls()[1].text, expected);
     EXPECT_FALSE(expected.empty());
     EXPECT_FALSE(request_->IsReconnecting());
     EXPECT_EQ(request_->getConnection(), nullptr);
@@ -187,6 +188,29 @@ TEST_F(Reconnect, GivingUpPromptsAndReleasesTheConnection) {
     request_->socketReconnetTimeOut(20);  // only once
     EXPECT_TRUE(log_.calls().empty());
     DataTable<GameNotify>::GetInstance()->Clear();
+    room->release();
+}
+
+TEST_F(Reconnect, AReconnectThatNeverLogsOnGivesUpByItselfAfterItsTimeOut) {
+    testsupport::LoopbackServer server(nullptr);  // takes the connection, never answers the logon
+    RoomControl* room = RoomControl::createWithNoAutoRelease(request_);
+    connect(server);
+    screens_.createTableScene(room->getTableControl(), false);
+    request_->socketReconnet();
+    log_.clear();
+    const int framesBefore = static_cast<int>((RoomClientRequest::kReconnectTimeout - 0.5f) / 0.05f);
+    testsupport::pumpFrames(framesBefore);
+    EXPECT_TRUE(request_->IsReconnecting());
+    EXPECT_TRUE(log_.calls().empty());
+    testsupport::pumpFrames(20);
+    EXPECT_FALSE(request_->IsReconnecting());
+    EXPECT_EQ(log_.names(), (std::vector<std::string>{"removeLoadingOverlay", "showPrompt:gamePopScene"}));
+    EXPECT_EQ(screens_.overlayType, 0);
+    EXPECT_EQ(request_->getConnection(), nullptr);
+    // A retry asked for after giving up starts nothing.
+    request_->retryReconnect();
+    testsupport::pumpFrames(50);
+    EXPECT_EQ(request_->getConnection(), nullptr);
     room->release();
 }
 

@@ -54,7 +54,8 @@ TEST_F(UiScriptTest, LoadFailsAtTheLineOfAnUnknownCommandOrBadArguments) {
         {"# setup\n\nwait A\nfly away\n", "test.ui:4: unknown command \"fly\""},
         {"wait\n", "test.ui:1: wait expects NAME [SECONDS]"},
         {"wait A soon\n", "test.ui:1: wait SECONDS must be a number"},
-        {"tap\n", "test.ui:1: tap expects NAME"},
+        {"tap\n", "test.ui:1: tap expects NAME [N]"},
+        {"tap a 0\n", "test.ui:1: tap N must be a whole number from 1"},
         {"tap-at 10\n", "test.ui:1: tap-at expects X Y"},
         {"tap-at 10 north\n", "test.ui:1: tap-at X and Y must be numbers"},
         {"key home\n", "test.ui:1: key unknown key \"home\""},
@@ -62,6 +63,7 @@ TEST_F(UiScriptTest, LoadFailsAtTheLineOfAnUnknownCommandOrBadArguments) {
         {"shot ../outside\n", "test.ui:1: shot NAME must be a plain file name"},
         {"quit now\n", "test.ui:1: quit expects no arguments"},
         {"expect\n", "test.ui:1: expect expects NAME TEXT"},
+        {"wait-text\n", "test.ui:1: wait-text expects NAME TEXT"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -155,6 +157,23 @@ TEST_F(UiScriptTest, TapPressesAButtonThatActsOnRelease) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(UiScriptTest, TapWithANumberPicksThatNodeOfTheNameFromTheBack) {
+    addPanel("Row", engine::Rect(0, 600, 100, 50));
+    addPanel("Row", engine::Rect(0, 500, 100, 50))->setVisible(false);
+    engine::LayerColor* third = addPanel("Row", engine::Rect(0, 400, 100, 50));
+    std::vector<float> began;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
+        began.push_back(touch->getLocation().y);
+        return false;
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, third);
+    auto script = loadScript("tap Row 2\ntap Row 1\ntap Row 3\n");
+    EXPECT_EQ(runFrames(*script, host_, 10), UiScript::Status::Failed);
+    EXPECT_EQ(began, (std::vector<float>{425, 625}));  // the hidden row is not counted
+    EXPECT_EQ(script->failure(), "test.ui:3: tap Row 3: fewer than 3 visible nodes named Row");
+}
+
 TEST_F(UiScriptTest, TapFailsWhenNoVisibleNodeHasTheName) {
     addPanel("Hidden", engine::Rect(0, 0, 10, 10))->setVisible(false);
     auto script = loadScript("tap Hidden\n");
@@ -190,6 +209,19 @@ TEST_F(UiScriptTest, ExpectKeepsBlanksInsideTheText) {
     scene_->addChild(label);
     auto script = loadScript("expect Text_Room 房间号  123456\n");
     EXPECT_EQ(runFrames(*script, host_, 1), UiScript::Status::Finished) << script->failure();
+}
+
+TEST_F(UiScriptTest, WaitTextWaitsForTheTextUntilTenSecondsOfRealTimeHavePassed) {
+    auto* label = engine::Label::createWithSystemFont("", "Arial", 20);
+    label->setName("Text_Cards");
+    scene_->addChild(label);
+    auto script = loadScript("wait-text Text_Cards 20\nwait-text Text_Cards 21\n");
+    host_.real = 0;
+    EXPECT_EQ(runFrames(*script, host_, 5, 0.1), UiScript::Status::Running);
+    label->setString("20");
+    EXPECT_EQ(runFrames(*script, host_, 99, 0.1), UiScript::Status::Running) << "on to the second line";
+    EXPECT_EQ(runFrames(*script, host_, 3, 0.1), UiScript::Status::Failed);
+    EXPECT_EQ(script->failure(), "test.ui:2: wait-text Text_Cards 21: timed out waiting: Text_Cards shows \"20\", not \"21\"");
 }
 
 TEST_F(UiScriptTest, SleepCountsFrameClockSeconds) {

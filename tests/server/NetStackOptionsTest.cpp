@@ -3,6 +3,7 @@
 
 #include "server/net/ClientConfigFile.h"
 #include "server/net/StackOptions.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -65,6 +66,20 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     EXPECT_FALSE(defaults.web.paymentCompletionHook) << "room cards for nothing only when asked for";
 }
 
+TEST(NetStackOptions, TheOrderSecretKeyComesFromAFile) {
+    testsupport::TempDir folder;
+    const std::string key(64, 'a');
+    testsupport::writeFile(folder / "key", key + "\n");
+    testsupport::writeFile(folder / "short", "abcd\n");
+    StackOptions o;
+    const auto problem = server::net::parseStackOptions({"--data", "d", "--order-secret-key-file", (folder / "key").string()}, o);
+    EXPECT_FALSE(problem) << *problem;
+    EXPECT_EQ(o.web.orderSecretKey, key);
+    const auto refused = server::net::parseStackOptions({"--data", "d", "--order-secret-key-file", (folder / "short").string()}, o);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("--order-secret-key-file"), std::string::npos) << *refused;
+}
+
 TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
     struct Case {
         std::vector<std::string> args;
@@ -81,6 +96,7 @@ TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
         {{"--data", "d", "--max-connections-per-peer", "0"}, "--max-connections-per-peer"},
         {{"--data", "d", "--frame-deadline-ms", "10"}, "--frame-deadline-ms"},
         {{"--data", "d", "--payment-completion", "yes"}, "--payment-completion"},
+        {{"--data", "d", "--order-secret-key-file", "/nonexistent/key"}, "--order-secret-key-file"},
         {{"--data", "d", "--seed", "-1"}, "--seed"},
         {{"--data", "d", "--turn-timeout-ms", "0"}, "--turn-timeout-ms"},
         {{"--data", "d", "--robot-think-ms", "-5"}, "--robot-think-ms"},

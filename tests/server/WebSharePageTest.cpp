@@ -92,7 +92,7 @@ TEST_F(WebSharePage, PlayersTextsAreShownAsText) {
     webtest::store::Room room = openRoom("<img src=x onerror=alert(1)>&\"'", {0, 4, 0, 0, 0, 0, 0, 0});
     Page page = get("/AKFW?roomid=" + std::to_string(room.roomNumber));
     EXPECT_FALSE(page.has("<img")) << page.html;
-    EXPECT_TRUE(page.has("&lt;img src=x onerror=alert(1)&gt;&amp;&quot;&#39; 邀请你加入房间"));
+    EXPECT_TRUE(page.has("&lt;img src=x onerror=alert(1)&gt;&amp;&quot;&apos; 邀请你加入房间"));
 }
 
 TEST(ShareRules, EveryOptionIsNamedInTheTablesOrder) {

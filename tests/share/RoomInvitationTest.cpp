@@ -7,7 +7,7 @@
 
 namespace {
 
-const InvitationTexts kRoomSet{"Tavuan麻将", "好友房间，", "http://127.0.0.1:7610/share/icon.png",
+const ShareSet kRoomSet{"Tavuan麻将", "好友房间，", "http://127.0.0.1:7610/share/icon.png",
                                "http://127.0.0.1:7610/share/room"};
 
 TEST(RoomInvitation, TheContentSpellsOutTheRuleAndTheTitleSaysWhereTheLinkLeads) {

@@ -101,12 +101,6 @@ std::string RunnerOutcome::describe() const {
     return text.str();
 }
 
-struct RunnerHarness::Started {
-    std::unique_ptr<ChildProcess> process;
-    RunnerOutcome outcome;
-    int timeoutMs = 0;
-};
-
 std::unique_ptr<RunnerHarness::Started> RunnerHarness::start(const RunnerRun& run) {
     auto started = std::make_unique<Started>();
     RunnerOutcome& outcome = started->outcome;
@@ -153,6 +147,13 @@ RunnerOutcome RunnerHarness::finish(Started& started, int timeoutMs) {
     outcome.log = fileLines(outcome.folder / "log.txt");
     return outcome;
 }
+
+RunnerOutcome RunnerHarness::finish(Started& started) {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started.begun);
+    return finish(started, started.timeoutMs - static_cast<int>(spent.count()));
+}
+
+std::filesystem::path RunnerHarness::dataDirOf(const Started& started) { return started.outcome.dataDir; }
 
 RunnerOutcome RunnerHarness::run(const RunnerRun& run) {
     std::unique_ptr<Started> started = start(run);

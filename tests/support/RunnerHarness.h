@@ -13,6 +13,7 @@
 //   EXPECT_EQ(outcome.exitCode, 0) << outcome.describe();
 //   EXPECT_TRUE(outcome.logHas("scene: TAVU_LobbyScene"));
 //   std::string lobby = outcome.readFile("lobby.json");
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,8 +95,20 @@ public:
     // Several runners at the same time (players of one room); outcomes in the order given.
     std::vector<RunnerOutcome> runTogether(const std::vector<RunnerRun>& runs);
 
+    // A runner left running while the test does something else (reads what it shared, starts
+    // the player it invited); `finish` waits for it within its run's time-out.
+    struct Started {
+        std::unique_ptr<ChildProcess> process;
+        RunnerOutcome outcome;
+        int timeoutMs = 0;
+        std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+    };
+    std::unique_ptr<Started> launch(const RunnerRun& run) { return start(run); }
+    RunnerOutcome finish(Started& started);
+    // Its data folder, while it runs.
+    static std::filesystem::path dataDirOf(const Started& started);
+
 private:
-    struct Started;
     std::unique_ptr<Started> start(const RunnerRun& run);
     RunnerOutcome finish(Started& started, int timeoutMs);
 

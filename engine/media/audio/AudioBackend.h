@@ -31,6 +31,11 @@ public:
     virtual float getEffectsVolume() = 0;
     virtual void preloadEffect(const std::string& file) = 0;
     virtual void unloadEffect(const std::string& file) = 0;
+
+    // A voice clip (a WAV file by its path) on a channel of its own, at full volume whatever the
+    // effects volume is; a new clip replaces the one playing.
+    virtual void playVoiceClip(const std::string& path) = 0;
+    virtual void stopVoiceClip() = 0;
 };
 
 inline float clampVolume(float volume) {

@@ -83,4 +83,8 @@ float NullAudioBackend::getEffectsVolume() { return effectsVolume_; }
 void NullAudioBackend::preloadEffect(const std::string& file) { record("preloadEffect", {file}); }
 void NullAudioBackend::unloadEffect(const std::string& file) { record("unloadEffect", {file}); }
 
+void NullAudioBackend::playVoiceClip(const std::string& path) { record("playVoiceClip", {path}); }
+
+void NullAudioBackend::stopVoiceClip() { record("stopVoiceClip"); }
+
 }  // namespace engine

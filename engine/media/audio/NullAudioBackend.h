@@ -37,6 +37,8 @@ public:
     float getEffectsVolume() override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
+    void playVoiceClip(const std::string& path) override;
+    void stopVoiceClip() override;
 
     const std::vector<AudioCall>& calls() const { return calls_; }
     // Calls of one name only, in order.

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr int kMixerChannels = 16;
+constexpr int kVoiceChannel = 0;
 
 int mixerVolume(float volume) { return static_cast<int>(clampVolume(volume) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -21,6 +22,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (state_ != State::Open) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    if (voiceClip_) Mix_FreeChunk(voiceClip_);
     for (auto& entry : music_) Mix_FreeMusic(entry.second);
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     Mix_CloseAudio();
@@ -37,10 +39,13 @@ bool SdlAudioBackend::tryOpenDevice() {
     // Decoders beyond WAV are optional; a sound in a format we lack just stays silent.
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     int channels = Mix_AllocateChannels(kMixerChannels);
+    // Channel 0 is the voice clips'; effects take the others.
+    Mix_ReserveChannels(1);
     channelOwner_.assign(static_cast<size_t>(channels), 0);
     channelGain_.assign(static_cast<size_t>(channels), 1.0f);
     Mix_VolumeMusic(mixerVolume(musicVolume_));
     Mix_Volume(-1, mixerVolume(effectsVolume_));
+    Mix_Volume(kVoiceChannel, MIX_MAX_VOLUME);
     return true;
 }
 
@@ -137,6 +142,7 @@ void SdlAudioBackend::setBackgroundMusicVolume(float volume) {
 float SdlAudioBackend::getBackgroundMusicVolume() { return musicVolume_; }
 
 void SdlAudioBackend::applyChannelVolume(int channel) {
+    if (channel == kVoiceChannel) return;
     Mix_Volume(channel, mixerVolume(effectsVolume_ * channelGain_[static_cast<size_t>(channel)]));
 }
 
@@ -176,11 +182,13 @@ void SdlAudioBackend::stopEffect(unsigned id) {
 }
 
 void SdlAudioBackend::stopAllEffects() {
-    if (isOpen()) Mix_HaltChannel(-1);
+    if (!isOpen()) return;
+    for (int channel = kVoiceChannel + 1; channel < static_cast<int>(channelOwner_.size()); ++channel) Mix_HaltChannel(channel);
 }
 
 void SdlAudioBackend::pauseAllEffects() {
-    if (isOpen()) Mix_Pause(-1);
+    if (!isOpen()) return;
+    for (int channel = kVoiceChannel + 1; channel < static_cast<int>(channelOwner_.size()); ++channel) Mix_Pause(channel);
 }
 
 void SdlAudioBackend::resumeAllEffects() {
@@ -210,6 +218,24 @@ void SdlAudioBackend::unloadEffect(const std::string& file) {
     }
     Mix_FreeChunk(it->second);
     chunks_.erase(it);
+}
+
+void SdlAudioBackend::playVoiceClip(const std::string& path) {
+    stopVoiceClip();
+    if (!open()) return;
+    voiceClip_ = Mix_LoadWAV(path.c_str());
+    if (!voiceClip_) {
+        ENGINE_LOG_WARN("voice clip %s does not load: %s", path.c_str(), Mix_GetError());
+        return;
+    }
+    if (Mix_PlayChannel(kVoiceChannel, voiceClip_, 0) < 0) ENGINE_LOG_WARN("voice clip not played: %s", Mix_GetError());
+}
+
+void SdlAudioBackend::stopVoiceClip() {
+    if (!voiceClip_) return;
+    Mix_HaltChannel(kVoiceChannel);
+    Mix_FreeChunk(voiceClip_);
+    voiceClip_ = nullptr;
 }
 
 }  // namespace engine

@@ -43,6 +43,8 @@ public:
     float getEffectsVolume() override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
+    void playVoiceClip(const std::string& path) override;
+    void stopVoiceClip() override;
 
 private:
     enum class State { Closed, Open, Unavailable };
@@ -59,6 +61,7 @@ private:
     // Which effect id owns each mixer channel, and its gain; channels are reused by later effects.
     std::vector<unsigned> channelOwner_;
     std::vector<float> channelGain_;
+    Mix_Chunk* voiceClip_ = nullptr;  // owned; on the reserved channel
     unsigned nextEffectId_ = 1;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;

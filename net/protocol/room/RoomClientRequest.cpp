@@ -187,7 +187,21 @@ void RoomClientRequest::socketReconnet() {
     if (ReceiverRegistry::instance().getTableReceiver() != nullptr) {
         if (RoomScreens* s = screens()) s->showLoadingOverlay(protocol::kLoadingOverlayReconnect);
         reconnecting_ = 1;
+        // However the attempts go, the player is not kept waiting longer than this.
+        unschedule(kTimeOutKey);
+        scheduleOnce([this](float dt) { socketReconnetTimeOut(dt); }, kReconnectTimeout, kTimeOutKey);
     }
+    scheduleReconnect();
+}
+
+void RoomClientRequest::retryReconnect() {
+    if (reconnecting_ != 1) {
+        return;
+    }
+    scheduleReconnect();
+}
+
+void RoomClientRequest::scheduleReconnect() {
     ReleaseSocket();
     // One pending reconnect at a time: a second call restarts the delay.
     stopAllActionsByTag(kReconnectActionTag);
@@ -209,6 +223,7 @@ void RoomClientRequest::socketReconnetSuccese() {
         s->removeLoadingOverlay();
     }
     reconnecting_ = 0;
+    ClearSocketTimeOut();
     if (TableSceneReceiver* table = ReceiverRegistry::instance().getTableReceiver()) {
         table->ServerReConnectSuccese();
     }
@@ -219,7 +234,10 @@ void RoomClientRequest::socketReconnetTimeOut(float) {
         return;
     }
     reconnecting_ = 0;
+    ClearSocketTimeOut();
+    stopAllActionsByTag(kReconnectActionTag);
     if (RoomScreens* s = screens()) {
+        if (s->getLoadingOverlayType() == protocol::kLoadingOverlayReconnect) s->removeLoadingOverlay();
         s->showPrompt(protocol::notifyText(0), protocol::kActionPopGameScene);
     }
     ReleaseSocket();

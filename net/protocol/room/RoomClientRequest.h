@@ -24,6 +24,8 @@ class RoomClientRequest final : public engine::Node,
                                 public RoomConnectionOwner {
 public:
     static constexpr float kReconnectDelay = 2.0f;
+    // A reconnect that has not succeeded by then gives up (the overlay goes, the player is told).
+    static constexpr float kReconnectTimeout = 20.0f;
     static constexpr int kReconnectActionTag = 0x52434E;
 
     // The process-wide session is Singleton::GetInstance, started (running) by Ini.
@@ -75,6 +77,8 @@ public:
 
     // Automatic reconnect: at most one at a time; the logon is sent again 2 s after the drop.
     void socketReconnet();
+    // Another attempt of the reconnect under way (after a refused connection), after the delay.
+    void retryReconnect();
     void doReconnect();
     void socketReconnetTimeOut(float dt);
     void socketReconnetSuccese();
@@ -82,6 +86,7 @@ public:
     int getReconnecting() const { return reconnecting_; }
 
 private:
+    void scheduleReconnect();
     friend class Singleton<RoomClientRequest>;
     RoomClientRequest();
     ~RoomClientRequest() override;

@@ -1,0 +1,185 @@
+// The table's corner menu, quick chat and style panel: what each button does, the chat button's
+// cool-down, phrases and chat lines at the sender's seat, and the horn of a voice clip.
+#include <gtest/gtest.h>
+
+#include "app/AppData.h"
+#include "engine/media/audio/NullAudioBackend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "gametable/ChatLayer.h"
+#include "gametable/MenuListLayer.h"
+#include "gametable/NetworkProcessCenter.h"
+#include "gametable/QuickPhrases.h"
+#include "gametable/UserFaceInfo.h"
+#include "net/protocol/messages/TableMessages.h"
+#include "net/protocol/messages/TextMessages.h"
+#include "tests/gametable/TableFixture.h"
+
+namespace tabletest {
+namespace {
+
+class TableMenuTest : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        AppData::GetInstance()->setCloseGameMusic(false);
+        AppData::GetInstance()->setCloseGameEffect(false);
+        openWaitingTable();
+        step(0.5);
+    }
+    engine::Node* node(const std::string& name) const {
+        return engine::Director::getInstance()->getRunningScene()->findDescendantByName(name);
+    }
+    bool shown(const std::string& name) const {
+        engine::Node* found = node(name);
+        return found && found->isVisibleInTree();
+    }
+    void phraseFrom(uint16_t chair, uint8_t index) {
+        CMD_S_User_QuYu record{};
+        record.wChairID = chair;
+        record.cbQuYuIndex = index;
+        center()->OnQuyuCallback(GameFunnySound::createWithNoAutoRelease(record));
+    }
+    std::string bubbleText(uint16_t chair) const {
+        UserFaceInfo* panel = center()->getUserFace(chair);
+        auto* text = panel ? dynamic_cast<engine::Label*>(panel->findDescendantByName("chatText")) : nullptr;
+        return text ? text->getString() : "";
+    }
+};
+
+TEST_F(TableMenuTest, APhraseGoesToTheServerAndLocksTheChatButtonForFiveSeconds) {
+    ASSERT_TRUE(tapButton("quyuButton"));
+    step(0.3);
+    ASSERT_TRUE(shown("quyuButton_6"));
+    ASSERT_TRUE(tapButton("quyuButton_6"));
+    EXPECT_EQ(takeRequests(), std::vector<std::string>{"phrase 6"});
+    step(0.3);
+    EXPECT_FALSE(shown("chatPanel")) << "the panel slides away";
+    auto* chat = dynamic_cast<engine::ui::Button*>(node("quyuButton"));
+    EXPECT_FALSE(chat->isEnabled());
+    tapButton("quyuButton");
+    step(0.3);
+    EXPECT_FALSE(shown("chatPanel")) << "locked: the panel stays away";
+    step(4.5);
+    EXPECT_TRUE(chat->isEnabled());
+    tapButton("quyuButton");
+    step(0.3);
+    EXPECT_TRUE(shown("chatPanel"));
+}
+
+TEST_F(TableMenuTest, TheMenuSlidesOutClosingTheChatPanelAndATouchElsewhereClosesIt) {
+    tapButton("quyuButton");
+    step(0.3);
+    ASSERT_TRUE(shown("chatPanel"));
+    tapButton("menuButton");
+    step(0.3);
+    EXPECT_FALSE(shown("chatPanel"));
+    EXPECT_TRUE(center()->getMenuList()->isMenuOpen());
+    EXPECT_FLOAT_EQ(node("menuFrame")->getPositionX(), 5);
+    // The chat button while the menu is open only closes the menu.
+    tapButton("quyuButton");
+    step(0.3);
+    EXPECT_FALSE(center()->getMenuList()->isMenuOpen());
+    EXPECT_FALSE(shown("chatPanel"));
+    tapButton("menuButton");
+    step(0.3);
+    touch(0, 640, 500);
+    touch(2, 640, 500);
+    step(0.3);
+    EXPECT_FALSE(center()->getMenuList()->isMenuOpen());
+}
+
+TEST_F(TableMenuTest, TheMusicAndEffectSwitchesPauseAndResumeAndAreRemembered) {
+    tapButton("menuButton");
+    step(0.3);
+    audio().clearCalls();
+    tapButton("musicButton");
+    EXPECT_TRUE(AppData::GetInstance()->getCloseGameMusic());
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("isCloseGameMusic", false));
+    EXPECT_TRUE(shown("musicOffMark"));
+    EXPECT_EQ(audio().callsNamed("pauseBackgroundMusic").size(), 1u);
+    tapButton("musicButton");
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("isCloseGameMusic", true));
+    EXPECT_FALSE(shown("musicOffMark"));
+    EXPECT_EQ(audio().callsNamed("setBackgroundMusicVolume").back().args[0], "1");
+    EXPECT_EQ(audio().callsNamed("resumeBackgroundMusic").size(), 1u);
+
+    tapButton("effectButton");
+    EXPECT_TRUE(AppData::GetInstance()->getCloseGameEffect());
+    EXPECT_TRUE(shown("effectOffMark"));
+    EXPECT_EQ(audio().callsNamed("pauseAllEffects").size(), 1u);
+    tapButton("effectButton");
+    EXPECT_EQ(audio().callsNamed("resumeAllEffects").size(), 1u);
+}
+
+TEST_F(TableMenuTest, AStyleChoiceIsStoredAndAppliedUnlessItIsTheOneInUse) {
+    struct Case {
+        const char* button;
+        const char* setting;
+        int stored;  // -1: nothing stored
+    };
+    // The session starts with tiles 1 (green) and desk 0 (green).
+    const Case cases[] = {
+        {"cardGreenButton", "GameCardColorType", -1},
+        {"cardBlueButton", "GameCardColorType", 3},
+        {"cardYellowButton", "GameCardColorType", 2},
+        {"bgGreenButton", "GameDeskColorType", -1},
+        {"bgYellowButton", "GameDeskColorType", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        tapButton("menuButton");
+        step(0.3);
+        tapButton("skinButton");
+        step(0.3);
+        ASSERT_TRUE(shown(c.button));
+        const int before = session().styleChanges;
+        tapButton(c.button);
+        step(0.3);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(c.setting, -1), c.stored);
+        EXPECT_EQ(session().styleChanges, before + (c.stored < 0 ? 0 : 1));
+        EXPECT_EQ(center()->getChildByName("GameSetLayer"), nullptr) << "the panel closes on any touch";
+        engine::UserDefault::getInstance()->deleteValueForKey(c.setting);
+    }
+}
+
+TEST_F(TableMenuTest, PhrasesAndChatLinesShowAtTheSendersSeatInTheirVoice) {
+    audio().clearCalls();
+    phraseFrom(2, 3);
+    EXPECT_EQ(bubbleText(2), quickchat::kPhrases[3]);
+    const auto effects = audio().callsNamed("playEffect");
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_NE(effects[0].args[0].find("chat_3"), std::string::npos) << effects[0].args[0];
+    // The local player's own phrase comes back like anybody else's.
+    phraseFrom(0, 0);
+    EXPECT_EQ(bubbleText(0), quickchat::kPhrases[0]);
+    phraseFrom(1, 12);  // no such phrase
+    EXPECT_EQ(bubbleText(1), "");
+
+    _CMD_GF_UserChat line{};
+    line.dwSendUserID = 1003;
+    std::snprintf(line.szChatMessage, sizeof line.szChatMessage, "hello");
+    line.wChatLength = 6;
+    center()->OnChatCallback(GameUserChat::createWithNoAutoRelease(line));
+    EXPECT_EQ(bubbleText(3), "hello");
+    line.dwSendUserID = 4242;  // not seated
+    std::snprintf(line.szChatMessage, sizeof line.szChatMessage, "stranger");
+    center()->OnChatCallback(GameUserChat::createWithNoAutoRelease(line));
+    for (uint16_t chair = 0; chair < 4; ++chair) EXPECT_NE(bubbleText(chair), "stranger") << chair;
+}
+
+TEST_F(TableMenuTest, ABubbleGoesAfterItsTimeAndTheHornFollowsTheClip) {
+    phraseFrom(1, 5);
+    step(UserFaceInfo::kChatShownSeconds + 0.1);
+    EXPECT_EQ(bubbleText(1), "");
+    center()->UserSpeak(2);
+    EXPECT_TRUE(center()->getUserFace(2)->findDescendantByName("hornMark")->isVisible());
+    center()->UserSpeakFinish(2);
+    EXPECT_FALSE(center()->getUserFace(2)->findDescendantByName("hornMark")->isVisible());
+}
+
+}  // namespace
+}  // namespace tabletest
