@@ -1,10 +1,13 @@
 #include "tests/gallery/GalleryMaker.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "tests/gallery/GalleryIndex.h"
 #include "tests/support/RunnerHarness.h"
+#include "tests/support/ServerDatabase.h"
 
 namespace gallery {
 namespace {
@@ -35,6 +38,36 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The number of the first room opened on that server, once there is one (0 after the time-out).
+uint32_t firstRoom(const testsupport::LocalServerStack& server, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto rows = testsupport::serverRows(server.dataDir(), "SELECT room_number FROM rooms ORDER BY room_id LIMIT 1");
+        if (!rows.empty()) return static_cast<uint32_t>(std::stoul(rows[0][0]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+// The session's second player: it joins once the first has opened the room.
+testsupport::RunnerOutcome runGuest(const testsupport::LocalServerStack& server, const GallerySession& session,
+                                    const GalleryOptions& options) {
+    testsupport::RunnerHarness harness;  // its own: this runs beside the others
+    testsupport::RunnerRun run;
+    run.configFile = server.clientConfig();
+    run.speed = options.speed;
+    run.timeoutMs = options.sessionTimeoutMs;
+    run.arguments = {"--wechat-code", "gallery-" + session.name + "-guest"};
+    const uint32_t room = firstRoom(server, options.sessionTimeoutMs);
+    if (room == 0) {
+        testsupport::RunnerOutcome outcome;
+        outcome.errors = "the session's player opened no room";
+        return outcome;
+    }
+    run.script = guestScript(session, room);
+    return harness.run(run);
+}
+
 }  // namespace
 
 std::vector<SessionResult> makeGallery(const std::vector<GallerySession>& sessions, const GalleryOptions& options) {
@@ -62,8 +95,15 @@ std::vector<SessionResult> makeGallery(const std::vector<GallerySession>& sessio
         results.push_back({session.name, session.title, {}, servers.back()->ok() ? "" : servers.back()->problem()});
     }
 
+    std::vector<testsupport::RunnerOutcome> guests(sessions.size());
+    std::vector<std::thread> guestThreads;
+    for (size_t s = 0; s < sessions.size(); ++s) {
+        if (sessions[s].guestSteps.empty() || !servers[s]->ok()) continue;
+        guestThreads.emplace_back([&, s] { guests[s] = runGuest(*servers[s], sessions[s], options); });
+    }
     testsupport::RunnerHarness harness;
     std::vector<testsupport::RunnerOutcome> outcomes = harness.runTogether(runs);
+    for (std::thread& thread : guestThreads) thread.join();
     ShotJudge judge;
     for (size_t s = 0; s < sessions.size(); ++s) {
         const testsupport::RunnerOutcome& outcome = outcomes[s];
@@ -71,6 +111,11 @@ std::vector<SessionResult> makeGallery(const std::vector<GallerySession>& sessio
         testsupport::writeFile(options.outDir / "sessions" / (sessions[s].name + ".log"),
                                joinedLines(outcome.log) + outcome.errors);
         if (result.problem.empty() && outcome.exitCode != 0) result.problem = outcome.describe();
+        if (!sessions[s].guestSteps.empty()) {
+            testsupport::writeFile(options.outDir / "sessions" / (sessions[s].name + "-guest.log"),
+                                   joinedLines(guests[s].log) + guests[s].errors);
+            if (result.problem.empty() && guests[s].exitCode != 0) result.problem = "the guest: " + guests[s].describe();
+        }
         for (const GalleryScreen& screen : sessions[s].screens) {
             const fs::path shot = outcome.folder / "shots" / (screen.name + ".png");
             const fs::path picture = options.outDir / (screen.name + ".png");

@@ -1,7 +1,8 @@
 #pragma once
 // Makes the gallery: every session of the table against a server of its own (all at once),
-// headless runners on the sessions' UI scripts, the pictures copied into one folder with each
-// session's script and log, every picture judged in table order, and index.html over them.
+// headless runners on the sessions' UI scripts (and a session's guest, who joins the room its
+// player opens), the pictures copied into one folder with each session's script and logs, every
+// picture judged in table order, and index.html over them.
 #include <filesystem>
 #include <string>
 #include <vector>

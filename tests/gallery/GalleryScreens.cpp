@@ -80,7 +80,14 @@ GallerySession firstStart() {
                 {"table-waiting", "Table before the first round: the owner alone, waiting (default desk and tiles)",
                  "tap comformButton\ngone SystemPromptLayer\n" + createRoom("gametypebox1") +
                      "wait roomNumberLabel 20\nsleep 1\n"},
-            }};
+                {"table-menu", "Table: the corner menu",
+                 "tap menuButton\nwait leaveButton\nsleep 0.5\n"},
+                {"table-styles", "Table: the tile and desk styles",
+                 "tap skinButton\nwait GameSetLayer\nsleep 0.5\n"},
+                {"table-styled", "Table: the yellow desk chosen in the styles",
+                 "tap bgYellowButton\ngone GameSetLayer\nsleep 0.5\n"},
+            },
+            ""};
 }
 
 GallerySession qelaroTable() {
@@ -111,7 +118,8 @@ GallerySession qelaroTable() {
                  "tap-tile 32\ntap-tile 32\nwait HupaiPromptLayer 20\nsleep 1\n"},
                 {"round-result-self-drawn", "Round result: a self-drawn win with melds",
                  "wait GameOneEndLayer 30\nsleep 1\n"},
-            }};
+            },
+            ""};
 }
 
 GallerySession veshoMatch() {
@@ -122,8 +130,12 @@ GallerySession veshoMatch() {
             {
                 {"op-win", "Operation prompt: a win at the deal",
                  testsupport::kFirstSignInScript + createRoom("gametypebox2") + "wait huMenuItem 20\nsleep 0.5\n"},
+                {"chat", "Quick chat: the phrases",
+                 "tap quyuButton\nwait ChatLayer\nsleep 0.5\n"},
+                {"chat-bubble", "Quick chat: a phrase at the speaker's seat",
+                 "tap quyuButton_2\nwait chatBubble 10\nsleep 0.3\n"},
                 {"round-result", "Round result: the Vesho hand-type items",
-                 "tap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
+                 "wait huMenuItem\ntap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
                 {"share-targets", "Round result: the share targets",
                  "tap BtnShare\nwait Panel_1\nsleep 0.5\n"},
                 // The share to WeChat confirms itself in a message box; then rounds 2 to 4.
@@ -133,17 +145,61 @@ GallerySession veshoMatch() {
                      kWinAtTheDeal},
                 {"match-result", "Match result: statistics, totals, big winner",
                  "tap BtnTotalScore\nwait GameAllEndLayer 20\nsleep 1\n"},
-            }};
+                {"history-empty", "History: no Qelaro match yet",
+                 "tap BtnBack\nwait kLobbyLayerName 20\nsleep 0.5\n"
+                 "tap BtnZhanji\nwait SpNoHistory 15\nsleep 0.5\n"},
+                {"history", "History: the Vesho match just played",
+                 "tap Btn_hs_Vesho\nwait hs_cell_btn_showdetail 15\nsleep 0.5\n"},
+                {"score-detail", "History: the match's rounds",
+                 "tap hs_cell_btn_showdetail\nwait hs_cell_btn_look 15\nsleep 0.5\n"},
+                {"replay", "Replay of the first round: its start",
+                 "tap hs_cell_btn_look 1\nwait RepProcessCenter 15\nsleep 0.5\n"},
+                {"replay-end", "Replay: the end scores",
+                 "wait RepGameEndLayer 30\nsleep 0.5\n"},
+                {"replay-keypad", "History: another player's replay code",
+                 "tap pBtnClose\ngone RepProcessCenter\ntap btn_hs_back\ngone TAVU_ScoreDetailLayer\n"
+                 "tap btn_hs_lookotherback\nwait BtnNum_Sure\nsleep 0.5\ntap BtnNum_1\ntap BtnNum_2\n"},
+            },
+            ""};
+}
+
+GallerySession twoPlayers() {
+    return {
+        "two-players",
+        "Two players at one address, and a dismiss vote the other has not answered yet",
+        // Robots fill the table a while after the second player sits down; a short vote.
+        {"--robot-wait-ms", "2000", "--vote-seconds", "3", "--turn-timeout-ms", "-1"},
+        {},
+        {
+            {"same-address", "The warning about players at the same network address",
+             testsupport::kFirstSignInScript + createRoom("gametypebox1") + "wait PlayerIPTipsLayer 30\nsleep 0.5\n"},
+            {"dismiss-question", "Leaving a match under way: the question before a dismiss vote",
+             "wait BtnSure 20\nsleep 0.3\ntap BtnSure\nwait-discard 20\n"
+             "tap menuButton\nwait leaveButton\nsleep 0.5\ntap leaveButton\nwait SystemSelectPromptLayer\nsleep 0.5\n"},
+            {"dismiss-vote", "Dismiss vote: each player's answer and the countdown",
+             "tap comformButton\nwait GameDismissLayer 10\nsleep 0.5\n"},
+            {"round-result-dismissed", "Round result after the match was dismissed",
+             "wait GameOneEndLayer 20\nsleep 1\n"},
+            {"match-result-dismissed", "Match result of a dismissed match",
+             "tap BtnTotalScore\nwait GameAllEndLayer 20\nsleep 1\n"},
+        },
+        // The guest chooses its pao and leaves the vote to its countdown.
+        "wait BtnSure 30\nsleep 0.3\ntap BtnSure\nwait GameOneEndLayer 60\n"};
 }
 
 }  // namespace
 
-std::vector<GallerySession> gallerySessions() { return {firstStart(), qelaroTable(), veshoMatch()}; }
+std::vector<GallerySession> gallerySessions() { return {firstStart(), qelaroTable(), veshoMatch(), twoPlayers()}; }
 
 std::string sessionScript(const GallerySession& session) {
     std::string script;
     for (const GalleryScreen& screen : session.screens) script += screen.steps + "shot " + screen.name + "\n";
     return script + "quit\n";
+}
+
+std::string guestScript(const GallerySession& session, uint32_t room) {
+    return testsupport::kFirstSignInScript + "tap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\n" + testsupport::keypadTaps(room) +
+           session.guestSteps + "quit\n";
 }
 
 }  // namespace gallery
