@@ -65,6 +65,11 @@ void NetworkProcessCenter::OnGameBuyChip(GameChip* chip) {
     }
     captureUserList();
     bankerUser_ = chip->wBankerUser;
+    // As a table entered during the pao stage shows it: the banker marked, the wall full.
+    showBankerMark(bankerUser_);
+    cardLayer_->setBankerUser(bankerUser_);
+    cardLast_ = getGameType() == 0 ? kWallTiles : kWallTiles - 1;
+    timerLayer_->SetLastCardsNum(cardLast_);
     // Everyone is seated: the free table's "waiting for other players" is over.
     ClearGameStatsText();
     if (!paoLayer_) {

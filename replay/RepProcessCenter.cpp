@@ -141,14 +141,10 @@ bool RepProcessCenter::initWithRecord(TAVU_RepInfo* record) {
     settings_ = parsed.settings;
     setWanfaType();
     InitUI();
-    // The deal and the steps (the format prompts go to the screen the replay was opened from).
+    // The format prompts go to the screen the replay was opened from.
     for (const std::string& prompt : parsed.prompts) showSystemPrompt(prompt);
-    for (int chair = 0; chair < replaytext::kChairCount; ++chair) {
-        startHands_[static_cast<size_t>(chair)] = parsed.hands[static_cast<size_t>(chair)];
-        cardLayer_->SetGameCards(chair, parsed.hands[static_cast<size_t>(chair)]);
-    }
-    steps_ = std::move(parsed.steps);
-    finalScores_ = parsed.finalScores;
+    AnalysisHandData(parsed);
+    AnalysisGameData(parsed);
     CreateHandCard();
     InitReady();
     setName(kName);
@@ -254,6 +250,17 @@ void RepProcessCenter::InitUI() {
     plate->setPosition(visible.width - 50, visible.height - 50);
     addChild(plate, kZControls, "repClosePlate");
     addControlButton(plate, "rep_quit.png", "pBtnClose", 41, 41);
+}
+
+void RepProcessCenter::AnalysisHandData(const ParsedReplay& parsed) {
+    for (int chair = 0; chair < replaytext::kChairCount; ++chair) {
+        cardLayer_->SetGameCards(chair, parsed.hands[static_cast<size_t>(chair)]);
+    }
+}
+
+void RepProcessCenter::AnalysisGameData(ParsedReplay& parsed) {
+    steps_ = std::move(parsed.steps);
+    finalScores_ = parsed.finalScores;
 }
 
 void RepProcessCenter::CreateHandCard() { cardLayer_->ShowGameStartCards(); }

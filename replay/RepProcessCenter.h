@@ -120,6 +120,9 @@ private:
     void InitUI();
     engine::ui::Button* addControlButton(engine::Node* parent, const std::string& frame, const std::string& name,
                                          float x, float y);
+    // The starting hands and the steps of the record's two texts.
+    void AnalysisHandData(const ParsedReplay& parsed);
+    void AnalysisGameData(ParsedReplay& parsed);
     void CreateHandCard();
     void InitReady();
 
@@ -145,7 +148,6 @@ private:
     std::vector<Replay_Order> steps_;
     std::array<int32_t, 4> finalScores_{};
     replaytext::TableSettings settings_;
-    std::array<std::vector<uint8_t>, 4> startHands_;
     int banker_ = 0;
     uint16_t repUserChairID_ = 0;
     int curStep_ = kNotStarted;

@@ -67,7 +67,7 @@ GameOneEndLayer* GameOneEndLayer::create(const GameEndInfo& end) {
 bool GameOneEndLayer::initWithEnd(const GameEndInfo& end) {
     if (!Layer::init()) return false;
     setName(kName);
-    end_ = end.record();
+    setGameEndInfo(end);
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(false);
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
@@ -75,6 +75,8 @@ bool GameOneEndLayer::initWithEnd(const GameEndInfo& end) {
     LoadView();
     return true;
 }
+
+void GameOneEndLayer::setGameEndInfo(const GameEndInfo& end) { end_ = end.record(); }
 
 void GameOneEndLayer::LoadView() {
     NetworkProcessCenter* table = NetworkProcessCenter::GetInstance();

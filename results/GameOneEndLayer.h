@@ -32,6 +32,8 @@ public:
     void setButtonType(bool matchOver);
     void removeGameEndView();
 
+    // Keeps a copy of the round-end message's record.
+    void setGameEndInfo(const GameEndInfo& end);
     const CMD_S_GameEnd& getGameEnd() const { return end_; }
 
 private:

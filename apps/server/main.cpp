@@ -3,6 +3,7 @@
 #include <asio/signal_set.hpp>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -50,6 +51,15 @@ int main(int argc, char** argv) {
             stack.stop();
         }
     });
+    // SIGUSR1 closes every game-server connection, as a network failure would (tests of reconnecting).
+    asio::signal_set drops(stack.io(), SIGUSR1);
+    std::function<void(const asio::error_code&, int)> onDrop = [&](const asio::error_code& error, int) {
+        if (error) return;
+        ENGINE_LOG_INFO("tavuan-server: SIGUSR1, dropping every game connection");
+        stack.dropGameConnections();
+        drops.async_wait(onDrop);
+    };
+    drops.async_wait(onDrop);
     stack.run();
     return 0;
 }

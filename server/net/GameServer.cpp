@@ -368,4 +368,12 @@ void GameServer::shutDown() {
     }
 }
 
+void GameServer::dropConnections() {
+    std::vector<Peer*> peers;
+    for (auto& [id, session] : sessions_) {
+        if (session.peer) peers.push_back(session.peer);
+    }
+    for (Peer* peer : peers) peer->close("dropped on request");
+}
+
 }  // namespace server::net

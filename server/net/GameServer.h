@@ -47,6 +47,9 @@ public:
 
     // Closes every table with a message to its seats (the server is stopping).
     void shutDown();
+    // Closes every client's connection and keeps the tables, as a network failure would (tests of
+    // reconnecting).
+    void dropConnections();
 
 private:
     struct Session {

@@ -116,6 +116,12 @@ void ServerStack::stop() {
     post([this] { shutDown(); });
 }
 
+void ServerStack::dropGameConnections() {
+    post([this] {
+        for (auto& game : games_) game->dropConnections();
+    });
+}
+
 void ServerStack::shutDown() {
     if (stopping_) {
         return;

@@ -42,6 +42,8 @@ public:
     void stop();
     // Waits for the background thread after stop().
     void join();
+    // Closes every game-server connection (the tables stay); from any thread.
+    void dropGameConnections();
 
     uint16_t loginPort() const { return loginPort_; }
     std::vector<uint16_t> gamePorts() const { return gamePorts_; }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,10 @@ LocalServerStack::~LocalServerStack() { stop(); }
 
 void LocalServerStack::stop() {
     if (process_) process_->stop();
+}
+
+void LocalServerStack::signal(int number) {
+    if (process_ && process_->pid() > 0) ::kill(process_->pid(), number);
 }
 
 std::string LocalServerStack::errors() const { return testsupport::readFile(folder_ / "server.err"); }

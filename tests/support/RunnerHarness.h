@@ -47,6 +47,8 @@ public:
     std::string errors() const;
     // Ends the server now (the destructor does it too).
     void stop();
+    // Sends it a signal: SIGUSR1 drops every game connection, SIGKILL makes it vanish unannounced.
+    void signal(int number);
 
 private:
     TempDir folder_;

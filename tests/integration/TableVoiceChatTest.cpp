@@ -1,0 +1,119 @@
+// Four runners at one room of tavuan-server: the owner's quick phrase reaches every seat, its voice
+// clip (recorded from a sound file, uploaded to the web service, relayed by the game server) is
+// played by the other three as the sound that was recorded, within what Opus keeps, with the horn
+// on the owner's seat; and a style chosen at the table shows at once and is remembered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/OggOpusClip.h"
+#include "platform/WavFile.h"
+#include "tests/integration/TableRoomRunners.h"
+#include "tests/support/TestSupport.h"
+
+namespace integrationtest {
+namespace {
+
+using testsupport::RunnerOutcome;
+
+// A voice-like sound: a few harmonics under a slow swell.
+platform::VoiceSamples speechLike(double seconds) {
+    platform::VoiceSamples sound;
+    sound.sampleRate = platform::kVoiceSampleRate;
+    const size_t count = static_cast<size_t>(sound.sampleRate * seconds);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / sound.sampleRate;
+        const double swell = 0.55 + 0.45 * std::sin(2 * M_PI * 1.5 * t);
+        const double value = swell * (0.5 * std::sin(2 * M_PI * 180 * t) + 0.3 * std::sin(2 * M_PI * 360 * t) +
+                                      0.2 * std::sin(2 * M_PI * 540 * t));
+        sound.samples.push_back(static_cast<int16_t>(value * 12000));
+    }
+    return sound;
+}
+
+double correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        ab += static_cast<double>(a[i]) * b[i];
+        aa += static_cast<double>(a[i]) * a[i];
+        bb += static_cast<double>(b[i]) * b[i];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+// The samples of the "voice: playing N samples as FILE for seat C" line about seat `seat`.
+std::string playedFile(const RunnerOutcome& outcome, int seat, size_t& samples) {
+    for (const std::string& entry : outcome.logEntries("voice: playing ")) {
+        char file[512] = {};
+        int seen = -1;
+        if (std::sscanf(entry.c_str(), "%zu samples as %511s for seat %d", &samples, file, &seen) == 3 &&
+            seen == seat) {
+            return file;
+        }
+    }
+    return "";
+}
+
+TEST(TableVoiceChat, APhraseAndAVoiceClipOfOneRunnerReachTheOtherThree) {
+    testsupport::LocalServerStack server({"--robot-wait-ms", "-1"});
+    ASSERT_TRUE(server.ok()) << server.problem();
+    testsupport::RunnerHarness harness;
+    testsupport::TempDir sounds;
+    const platform::VoiceSamples source = speechLike(6);
+    ASSERT_TRUE(platform::writeWavFile((sounds / "speech.wav").string(), source));
+
+    RoomRunnerOptions options;
+    options.ownerArguments = {"--voice-source", (sounds / "speech.wav").string()};
+    RoomRunners room(server, harness, options);
+    std::string why;
+    ASSERT_TRUE(room.createRoom(why)) << why;
+
+    const std::string seated = "wait BtnSure 30\nsleep 0.5\ntap BtnSure\nsleep 1\n";
+    const std::string owner = seated +
+                              "wait MicrophoneButton 20\n"
+                              "tap quyuButton\nsleep 0.5\ntap quyuButton_3\nsleep 1\n"
+                              "hold MicrophoneButton 2.5\n"
+                              "sleep 6\nquit\n";
+    // The listeners wait for the phrase and for the horn of the clip at the owner's seat; one of
+    // them also switches to the blue tiles and the yellow desk.
+    const std::string listener = seated +
+                                 "wait-text chatText 你的牌打得也太好了\n"
+                                 "wait hornMark 30\ngone hornMark 30\nsleep 0.5\n";
+    const std::string styles = "tap menuButton\nsleep 0.5\ntap skinButton\nsleep 0.5\ntap cardBlueButton\nsleep 0.5\n"
+                               "tap menuButton\nsleep 0.5\ntap skinButton\nsleep 0.5\ntap bgYellowButton\nsleep 0.5\n"
+                               "dump styles.json\n";
+    std::vector<RunnerOutcome> outcomes = room.play(owner, {listener + styles + "quit\n", listener + "quit\n", listener + "quit\n"});
+    ASSERT_EQ(outcomes.size(), 4u);
+    for (const RunnerOutcome& outcome : outcomes) ASSERT_EQ(outcome.exitCode, 0) << outcome.describe();
+
+    EXPECT_EQ(outcomes[0].logCount("voice: uploaded "), 1u) << outcomes[0].describe();
+    const size_t recorded = static_cast<size_t>(2.5 * platform::kVoiceSampleRate);
+    for (size_t listenerIndex = 1; listenerIndex < 4; ++listenerIndex) {
+        SCOPED_TRACE(listenerIndex);
+        const RunnerOutcome& outcome = outcomes[listenerIndex];
+        size_t samples = 0;
+        const std::string file = playedFile(outcome, 0, samples);
+        ASSERT_FALSE(file.empty()) << outcome.describe();
+        std::optional<platform::VoiceSamples> played = platform::readWavFile(file);
+        ASSERT_TRUE(played);
+        EXPECT_EQ(played->samples.size(), samples);
+        // The recording lasts the hold, give or take a frame of the runner's clock.
+        EXPECT_NEAR(static_cast<double>(samples), static_cast<double>(recorded), 0.1 * platform::kVoiceSampleRate);
+        EXPECT_GT(correlation(source.samples, played->samples), 0.85);
+    }
+
+    // The style chosen at the table: every tile and the desk at once, and kept in the settings.
+    const std::string dump = outcomes[1].readFile("styles.json");
+    EXPECT_NE(dump.find("tavu_desk_background_2.jpg"), std::string::npos);
+    EXPECT_NE(dump.find("under_handcard_3.png"), std::string::npos) << "blue tile backs";
+    EXPECT_EQ(dump.find("under_handcard_1.png"), std::string::npos) << "no green tile left";
+    const std::string settings = testsupport::readFile(room.dataDir(1) / "settings.txt");
+    EXPECT_NE(settings.find("GameDeskColorType"), std::string::npos) << settings;
+}
+
+}  // namespace
+}  // namespace integrationtest
