@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kGlyphWidth = 37;
 constexpr int kGlyphHeight = 52;
+constexpr float kDigitsMargin = 8;
 
 // Where each side's panel sits, from the middle of the visible area.
 engine::Vec2 panelOffset(int side) {
@@ -54,6 +55,11 @@ void RepGameEndLayer::showSettlementDetail(const std::array<int32_t, 4>& scores,
         digits->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         const engine::Size size = panel->getContentSize();
         digits->setPosition(size.width / 2, size.height / 2);
+        // The panel is narrow enough to sit between the control bar's back and forward buttons;
+        // a score too long for it is drawn smaller rather than over the panel's edge.
+        const float room = size.width - 2 * kDigitsMargin;
+        const float width = digits->getContentSize().width;
+        if (width > room && width > 0) digits->setScale(room / width);
         panel->addChild(digits, 1, "repScoreDigits");
     }
 }

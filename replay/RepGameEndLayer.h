@@ -2,7 +2,9 @@
 // The end-of-replay scores ("RepGameEndLayer"): a panel "game_bg_jiesuan.png" per player, placed
 // by the player's side, showing the round's final score as ":N" in a digit atlas (the ":" cell
 // draws the sign): "game_jiesuan_jian.png" for a negative score, "game_jiesuan_jia.png"
-// otherwise. Plays common sound 4.
+// otherwise. The bottom panel sits on the control bar, between its back and forward buttons,
+// which stay in sight and in reach; it covers only play / pause, which has nothing left to play.
+// Plays common sound 4.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -36,12 +36,13 @@ int seatCount() { return std::clamp(tableSession().getPlayerNumRule(), 0, GAME_P
 
 }  // namespace
 
-std::optional<int32_t> GameAllEndLayer::bigWinnerTotal(const std::vector<int32_t>& totals, bool dismissed,
-                                                       int playedCount) {
+std::optional<int32_t> GameAllEndLayer::bigWinnerTotal(const std::vector<int32_t>& totals) {
     if (totals.empty()) return std::nullopt;
-    const bool allZero = std::all_of(totals.begin(), totals.end(), [](int32_t total) { return total == 0; });
-    if (dismissed && playedCount == 1 && allZero) return std::nullopt;
-    return *std::max_element(totals.begin(), totals.end());
+    const int32_t highest = *std::max_element(totals.begin(), totals.end());
+    // Nobody won anything when the best total is not above 0 (every total 0: a match dismissed
+    // before a round counted, or only drawn rounds), so nobody is marked.
+    if (highest <= 0) return std::nullopt;
+    return highest;
 }
 
 GameAllEndLayer* GameAllEndLayer::create() {
@@ -71,8 +72,7 @@ void GameAllEndLayer::LoadView() {
 
     std::vector<int32_t> totals;
     for (int seat = 0; seat < seatCount(); ++seat) totals.push_back(info ? info->UserTotal[seat].lTotalScore : 0);
-    std::optional<int32_t> bigWinner =
-        bigWinnerTotal(totals, info != nullptr && info->cbMatchOver != 0, info ? info->wPlayedCount : 0);
+    std::optional<int32_t> bigWinner = bigWinnerTotal(totals);
     for (int seat = 0; seat < seatCount(); ++seat) showSeat(seat, bigWinner);
     for (int seat = seatCount(); seat < GAME_PLAYER; ++seat) setShown(root_, "SpUserBg_" + std::to_string(seat), false);
 }

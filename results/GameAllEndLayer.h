@@ -23,9 +23,8 @@ public:
     static GameAllEndLayer* create();
     bool init() override;
 
-    // The highest total over the seats, or none when there is no big winner: a match dismissed
-    // during its only round with every total 0.
-    static std::optional<int32_t> bigWinnerTotal(const std::vector<int32_t>& totals, bool dismissed, int playedCount);
+    // The highest total over the seats, or none when there is no big winner: no total above 0.
+    static std::optional<int32_t> bigWinnerTotal(const std::vector<int32_t>& totals);
 
     void gameBackCallback();
     void shareToWeChat();

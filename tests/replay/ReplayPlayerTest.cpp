@@ -191,6 +191,27 @@ TEST_F(ReplayPlayerTest, TheEndShowsTheScoresAndTheFirstStepBackTakesTheLastDisc
     EXPECT_EQ(side(kBottom)->handCardValues().size(), 14u);
 }
 
+TEST_F(ReplayPlayerTest, TheEndScoresLeaveTheBackAndForwardButtonsInSight) {
+    ASSERT_TRUE(open(replayAnswer(kFourPlayers, kDeal, "0:O:37,0:F:-1234:10:-4:1228")));
+    while (!replay()->getRepEnded()) step(1.0);
+    engine::Node* scores = replay()->getChildByName(RepGameEndLayer::kName);
+    ASSERT_NE(scores, nullptr);
+    engine::Node* bottom = scores->getChildByName("repScore0");
+    ASSERT_NE(bottom, nullptr);
+    const engine::Rect panel = bottom->getWorldBoundingBox();
+    for (const char* button : {"pBtnBack", "pBtnForward"}) {
+        engine::Node* node = replay()->findDescendantByName(button);
+        ASSERT_NE(node, nullptr) << button;
+        EXPECT_FALSE(panel.intersectsRect(node->getWorldBoundingBox())) << button << " is under the bottom score";
+    }
+    // Four digits and the sign are scaled into the panel instead of running over its edges.
+    engine::Node* digits = bottom->getChildByName("repScoreDigits");
+    ASSERT_NE(digits, nullptr);
+    const engine::Rect drawn = digits->getWorldBoundingBox();
+    EXPECT_GE(drawn.getMinX(), panel.getMinX());
+    EXPECT_LE(drawn.getMaxX(), panel.getMaxX());
+}
+
 TEST_F(ReplayPlayerTest, DoubleSpeedTakesHalfTheTime) {
     auto secondsToTheEnd = [this](bool fast) {
         EXPECT_TRUE(open(replayFile("added-kong.json")));

@@ -256,24 +256,21 @@ TEST_F(ResultScreensTest, ADismissedMatchMarksEveryPanelAndOffersTheTotals) {
     }
 }
 
-TEST(BigWinner, TheHighestTotalWinsUnlessAMatchWasDismissedInItsFirstRoundAtZero) {
+TEST(BigWinner, TheHighestTotalWinsWhenItIsAboveZero) {
     struct Case {
         std::vector<int32_t> totals;
-        bool dismissed;
-        int played;
         std::optional<int32_t> bigWinner;
     };
     const Case cases[] = {
-        {{12, -4, -4, -4}, false, 4, 12},
-        {{5, 5, -5, -5}, false, 4, 5},
-        {{0, 0, 0, 0}, true, 1, std::nullopt},
-        {{0, 0, 0, 0}, false, 4, 0},
-        {{0, 0, 0, 0}, true, 2, 0},
-        {{3, -1, -2}, true, 1, 3},
+        {{12, -4, -4, -4}, 12},
+        {{5, 5, -5, -5}, 5},
+        {{3, -1, -2}, 3},
+        // Every total 0 (dismissed before a round counted, or only drawn rounds): nobody won.
+        {{0, 0, 0, 0}, std::nullopt},
+        {{}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GameAllEndLayer::bigWinnerTotal(c.totals, c.dismissed, c.played), c.bigWinner)
-            << c.totals.size() << " seats, first " << c.totals[0];
+        EXPECT_EQ(GameAllEndLayer::bigWinnerTotal(c.totals), c.bigWinner) << ::testing::PrintToString(c.totals);
     }
 }
 
