@@ -12,9 +12,6 @@
 #include "engine/ui/Widget.h"
 #include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
-#include "app/ModalDialog.h"
-#include "app/ScreenBackground.h"
-#include "app/TouchSwallow.h"
 #include "gametable/GameControl.h"
 #include "services/ResultDictionary.h"
 #include "services/WebServiceEvents.h"
@@ -47,8 +44,6 @@ TAVU_AwardRoomCardLayer* TAVU_AwardRoomCardLayer::create() {
 bool TAVU_AwardRoomCardLayer::init() {
     if (!initWithLayout(kLayoutFile)) return false;
     setName(kName);
-    screens::swallowAllTouches(this);
-    screens::addFullScreenPicture(this, screens::kDimmingPicture, -1);
     loadView();
     playAnimaByEnter();
     return true;
@@ -150,7 +145,19 @@ void TAVU_AwardRoomCardLayer::showFriends(ResultDictionary* progress) {
     auto* list = dynamic_cast<engine::ui::ListView*>(widget("ListView"));
     auto* model = widget("DataImage");
     const int friends = progress->getInteger("cellCount");
-    if (list == nullptr || model == nullptr || friends <= 0) return;
+    if (list == nullptr || model == nullptr) return;
+    if (friends <= 0) {
+        // Rows already shown stay; a list with none says that nobody has bound the code yet
+        // (the item model's "NoFriend" text, on a row of its own).
+        if (list->getItems().size() == 1) {
+            engine::ui::Widget* none = model->clone();
+            none->setName(kNoFriendsItem);
+            none->setVisible(true);
+            list->pushBackCustomItem(none);
+            list->refreshView();
+        }
+        return;
+    }
     while (list->getItems().size() > 1) list->removeItem(static_cast<ssize_t>(list->getItems().size()) - 1);
     for (int i = 0; i < friends; ++i) {
         engine::ui::Widget* item = model->clone();

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kNoConfigurationPrompt = "配置消息获取失败，请稍后再试";
     static constexpr const char* kBadCodePrompt = "请输入正确的邀请码！";
     static constexpr size_t kMaxCodeDigits = 10;
+    // The friends page's row that says nobody has bound the code yet.
+    static constexpr const char* kNoFriendsItem = "NoFriendItem";
 
     static TAVU_AwardRoomCardLayer* create();
     bool init() override;

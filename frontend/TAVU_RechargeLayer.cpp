@@ -11,10 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "app/ButtonFeedback.h"
 #include "frontend/LoadingAnimationLayer.h"
-#include "app/ModalDialog.h"
-#include "app/ScreenBackground.h"
 #include "frontend/SystemPromptLayer.h"
-#include "app/TouchSwallow.h"
 #include "purchase/RoomCardOffers.h"
 
 namespace {
@@ -59,8 +56,6 @@ bool TAVU_RechargeLayer::init() {
     setName(kName);
     g_instance = this;
     WebServiceScreens::instance().setPurchaseScreen(this);
-    screens::swallowAllTouches(this);
-    screens::addFullScreenPicture(this, screens::kDimmingPicture, -1);
 
     if (purchasesOn_) {
         for (int k = 1; k <= static_cast<int>(kMaxOffers); ++k) {

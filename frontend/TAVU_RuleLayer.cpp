@@ -2,9 +2,6 @@
 
 #include "engine/ui/Widget.h"
 #include "app/ButtonFeedback.h"
-#include "app/ModalDialog.h"
-#include "app/ScreenBackground.h"
-#include "app/TouchSwallow.h"
 
 TAVU_RuleLayer* TAVU_RuleLayer::create() {
     auto* layer = new TAVU_RuleLayer();
@@ -19,8 +16,6 @@ TAVU_RuleLayer* TAVU_RuleLayer::create() {
 bool TAVU_RuleLayer::init() {
     if (!initWithLayout(kLayoutFile, kSceneNodeName)) return false;
     setName(kName);
-    screens::swallowAllTouches(this);
-    screens::addFullScreenPicture(this, screens::kDimmingPicture, -1);
     screens::wireButton(widget("Btn_Game_Qelaro"), [this] { onChangeGameListView(true); });
     screens::wireButton(widget("Btn_Game_Vesho"), [this] { onChangeGameListView(false); });
     screens::wireButton(widget("CloseButton"), [this] { playCloseAndRemove(); }, screens::kSoundCloseButton);

@@ -1,5 +1,8 @@
 #include "frontend/TimelineDialog.h"
 
+#include "app/ModalDialog.h"
+#include "app/ScreenBackground.h"
+#include "app/TouchSwallow.h"
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/CSLoader.h"
 #include "engine/ui/Helper.h"
@@ -9,6 +12,9 @@ namespace frontend {
 
 bool TimelineDialog::initWithLayout(const std::string& layoutFile, const std::string& nodeName) {
     if (!Layer::init()) return false;
+    // Modal, as every dialog is: nothing behind can be touched, and it lies in the same shade.
+    screens::swallowAllTouches(this);
+    screens::addFullScreenPicture(this, screens::kDimmingPicture, kShadeZOrder);
     view_ = engine::CSLoader::createNode(layoutFile);
     if (!nodeName.empty()) view_->setName(nodeName);
     addChild(view_);

@@ -1,8 +1,9 @@
 #pragma once
 // The base of the dialogs that open and close with their UI scene file's own timeline (rules,
-// share, invitation rewards, purchase): the file's node under the dialog, its timeline on that
-// node, frames 0 to 8 played once to open and 9 to 15 to close, after which the dialog removes
-// itself. A closing dialog ignores a second close. Main thread only.
+// share, invitation rewards, purchase): modal like every dialog (it takes every touch and shades
+// the screen behind with the modal dialogs' dimming picture), the file's node under the dialog,
+// its timeline on that node, frames 0 to 8 played once to open and 9 to 15 to close, after which
+// the dialog removes itself. A closing dialog ignores a second close. Main thread only.
 #include <functional>
 #include <string>
 
@@ -23,6 +24,7 @@ public:
     static constexpr int kOpenLastFrame = 8;
     static constexpr int kCloseFirstFrame = 9;
     static constexpr int kCloseLastFrame = 15;
+    static constexpr int kShadeZOrder = -1;  // below the file's node
 
     bool isClosing() const { return closing_; }
 

@@ -3,6 +3,8 @@
 // and claim, and the share screen's one request.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/AppData.h"
 #include "app/ChargeData.h"
 #include "app/GlobalUserData.h"
@@ -12,7 +14,10 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "app/ModalDialog.h"
+#include "engine/scene/Sprite.h"
 #include "frontend/LoadingAnimationLayer.h"
+#include "frontend/LobbySetLayer.h"
 #include "frontend/TAVU_AwardRoomCardLayer.h"
 #include "frontend/TAVU_RechargeLayer.h"
 #include "frontend/TAVU_RuleLayer.h"
@@ -204,11 +209,17 @@ TEST_F(RewardsDialog, ProgressShowsTheCodeRewardsAndWhatCanBeClaimed) {
     EXPECT_EQ(textOf("RoomCardAward"), "4张");
     EXPECT_EQ(textOf("Text_4"), "10");
     EXPECT_FALSE(widgetOf("LingJiangBtn")->isEnabled());
+    // No friend yet: the page says so instead of standing empty.
+    EXPECT_EQ(listItems(), 2u);
+    engine::Node* none = find(TAVU_AwardRoomCardLayer::kNoFriendsItem);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(none->findDescendantByName("NoFriend"))->getString(), "还没有好友绑定你的邀请码");
 
     post(services::REQUEST_GET_BIND_PROGRESS, progress(7, true, 2).get());
     EXPECT_TRUE(widgetOf("LingJiangBtn")->isEnabled());
     EXPECT_EQ(textOf("NumText"), "7");
     EXPECT_EQ(listItems(), 3u);
+    EXPECT_FALSE(shown(TAVU_AwardRoomCardLayer::kNoFriendsItem)) << "friends replace the empty row";
     auto* status = dynamic_cast<engine::ui::Text*>(find("FriendItem0")->findDescendantByName("Text_3"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->getString(), "已完成");
@@ -250,6 +261,35 @@ TEST_F(RewardsDialog, WithoutProgressTheScreenSaysSoAndCloses) {
     post(services::REQUEST_GET_BIND_PROGRESS, nullptr);
     EXPECT_EQ(prompts(), std::vector<std::string>{TAVU_AwardRoomCardLayer::kNoConfigurationPrompt});
     EXPECT_FALSE(shown(TAVU_AwardRoomCardLayer::kName));
+}
+
+TEST_F(LobbyDialogs, EveryDialogShadesTheLobbyAlikeAndTakesEveryTouch) {
+    struct Case {
+        const char* name;
+        std::function<engine::Node*()> make;
+    };
+    const Case cases[] = {
+        {"settings", [] { return LobbySetLayer::create(); }},
+        {"share", [] { return WeChatShareLayer::create(); }},
+        {"rules", [] { return TAVU_RuleLayer::create(); }},
+        {"rewards", [] { return TAVU_AwardRoomCardLayer::create(); }},
+        {"purchase", [] { return TAVU_RechargeLayer::create(); }},
+    };
+    for (const Case& c : cases) {
+        engine::Node* dialog = c.make();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        runScene(dialog);
+        step(0.5);
+        int shades = 0;
+        for (engine::Node* child : dialog->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite == nullptr || sprite->getSourceName() != screens::kDimmingPicture) continue;
+            ++shades;
+            EXPECT_GE(sprite->getWorldBoundingBox().size.width, 1280.0f) << c.name;
+            EXPECT_GE(sprite->getWorldBoundingBox().size.height, 720.0f) << c.name;
+        }
+        EXPECT_EQ(shades, 1) << c.name << " lies in the modal shade";
+    }
 }
 
 TEST_F(LobbyDialogs, TheShareScreenAsksForItsTextsOnceHoweverOftenItIsPressed) {
