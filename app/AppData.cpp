@@ -38,7 +38,9 @@ void AppData::addChargeRoomCard() {
     // One purchase, one credit: a host may report the same payment through both of its entries.
     const int32_t added = chargeAddRoomCard_;
     chargeAddRoomCard_ = 0;
-    if (added > 0) onChargSucceed(user_->lRoomCard + added);
+    if (added <= 0) return;
+    onChargSucceed(user_->lRoomCard + added);
+    if (LobbyHooks* lobby = lobbyOnScreen()) lobby->onRoomCardsBought(added);
 }
 
 void AppData::onRefreshUserGold() {

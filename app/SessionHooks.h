@@ -2,6 +2,7 @@
 // What the application frame asks of the layers above it. The frame cannot include the game
 // controller, the lobby, the loading overlay or the web-service client (they depend on it), so
 // each of them implements one of these small interfaces and registers itself with AppData.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     virtual ~LobbyHooks() = default;
     virtual void refreshUserInfo() = 0;
     virtual void OnGetURLScheme() = 0;
+    // A purchase has completed and its cards were added (the label already shows them).
+    virtual void onRoomCardsBought(int32_t cards) = 0;
 };
 
 // Implemented by the front end: the loading overlay shown over the running scene (swallowing

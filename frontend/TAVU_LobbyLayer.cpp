@@ -27,6 +27,7 @@
 #include "frontend/LobbySetLayer.h"
 #include "frontend/TAVU_CreateRoomLayer.h"
 #include "frontend/TAVU_JoinGameLayer.h"
+#include "frontend/TAVU_RechargeLayer.h"
 #include "gametable/GameControl.h"
 #include "net/protocol/StoredAccount.h"
 #include "net/protocol/plaza/PlazaEvents.h"
@@ -320,6 +321,8 @@ void TAVU_LobbyLayer::OnGetURLScheme() {
     removeOpenDialogs();
     GameControl::GetInstance()->MWSDKLinkToRoom(0);
 }
+
+void TAVU_LobbyLayer::onRoomCardsBought(int32_t cards) { TAVU_RechargeLayer::onPurchaseCompleted(cards); }
 
 void TAVU_LobbyLayer::userLogOutReLogin() {
     protocol::storeWeChatAccount(protocol::WeChatAccount{});

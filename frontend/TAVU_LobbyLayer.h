@@ -38,6 +38,7 @@ public:
 
     void refreshUserInfo() override;
     void OnGetURLScheme() override;
+    void onRoomCardsBought(int32_t cards) override;
     void displayBindMode(engine::Ref* result);
     void showHeadIcon();
     void userLogOutReLogin();

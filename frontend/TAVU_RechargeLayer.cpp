@@ -188,3 +188,8 @@ void TAVU_RechargeLayer::onClosePayPressed() {
 }
 
 void TAVU_RechargeLayer::closeView() { playCloseAndRemove(); }
+
+void TAVU_RechargeLayer::onPurchaseCompleted(int32_t cards) {
+    if (TAVU_RechargeLayer* open = GetInstance()) open->closeView();
+    SystemPromptLayer::createToScene(kPurchasedPromptStart + std::to_string(cards) + kPurchasedPromptEnd);
+}

@@ -28,9 +28,14 @@ public:
     static constexpr float kPaymentLimitSeconds = 0.5f;
     static constexpr const char* kNoWeChatPrompt = "请先安装微信";
     static constexpr const char* kAlipayClosedPrompt = "暂未开启！";
+    static constexpr const char* kPurchasedPromptStart = "购买成功，";
+    static constexpr const char* kPurchasedPromptEnd = "张房卡已到账";
 
     static TAVU_RechargeLayer* create();
     static TAVU_RechargeLayer* GetInstance();
+    // A purchase completed (the lobby's count already shows the cards): the open screen closes,
+    // so that the count is in sight, and a message box says how many cards arrived.
+    static void onPurchaseCompleted(int32_t cards);
 
     void setServiceInfo() override;
     void OnGetData(ResultDictionary* prices) override;

@@ -21,13 +21,13 @@ namespace {
 // progress dialog takes its note away).
 const std::map<std::string, std::string>& supportNotes() {
     static const std::map<std::string, std::string> notes = {
-        {"showProgressDialog", "Progress: "},
+        {"showProgressDialog", "请稍候："},
         {"closeProgressDialog", ""},
-        {"ShareLinkToDingTalk", "Shared to DingTalk: "},
-        {"ShareImageToDingTalk", "Picture shared to DingTalk: "},
-        {"ShareLinkToZFB", "Shared to Alipay: "},
-        {"ShareImageToZFB", "Picture shared to Alipay: "},
-        {"Pay", "Payment started"},
+        {"ShareLinkToDingTalk", "已分享到钉钉："},
+        {"ShareImageToDingTalk", "图片已分享到钉钉："},
+        {"ShareLinkToZFB", "已分享到支付宝："},
+        {"ShareImageToZFB", "图片已分享到支付宝："},
+        {"Pay", "正在打开支付页面…"},
     };
     return notes;
 }

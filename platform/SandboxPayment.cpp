@@ -19,11 +19,20 @@ std::string withoutTrailingSlash(std::string url) {
     return url;
 }
 
+// What the player is told when the sandbox's page does not come: not there at all (the web
+// service runs without its payment sandbox), not answering, or refusing this payer.
+const char* pageFailureReason(long status) {
+    if (status == 404) return kSandboxClosedReason;
+    if (status == 0) return kUnreachableReason;
+    return kRefusedReason;
+}
+
 }  // namespace
 
-void SandboxPayment::fail(const std::string& why) {
+void SandboxPayment::fail(const std::string& why, const char* reason) {
     ENGINE_LOG_WARN("host: payment failed: %s", why.c_str());
-    showHostNote(kFailedNote);
+    hideHostNote();
+    showPaymentFailure(reason);
 }
 
 void SandboxPayment::post(const std::string& url, const std::string& body, AnswerHandler handler) {
@@ -49,7 +58,7 @@ void SandboxPayment::post(const std::string& url, const std::string& body, Answe
 void SandboxPayment::pay(const std::string& prepayId) {
     std::optional<SandboxPayer> payer = payer_ ? payer_() : std::nullopt;
     if (!payer || payer->paymentUrl.empty() || payer->userId.empty()) {
-        fail("nobody is signed in");
+        fail("nobody is signed in", kNotSignedInReason);
         return;
     }
     const std::string pageUrl = withoutTrailingSlash(payer->paymentUrl) + kSandboxPath;
@@ -60,12 +69,12 @@ void SandboxPayment::pay(const std::string& prepayId) {
 
 void SandboxPayment::showOrder(const std::string& prepayId, const std::string& pageUrl, const Answer& answer) {
     if (!answer.ok) {
-        fail("the sandbox page answered " + std::to_string(answer.status));
+        fail("the sandbox page answered " + std::to_string(answer.status), pageFailureReason(answer.status));
         return;
     }
     std::optional<SandboxPageForm> form = parseSandboxPage(answer.body);
     if (!form) {
-        fail("the sandbox page holds no payment form");
+        fail("the sandbox page holds no payment form", kUnusablePageReason);
         return;
     }
     std::weak_ptr<SandboxPayment*> alive = self_;
@@ -81,7 +90,7 @@ void SandboxPayment::submit(const std::string& prepayId, const SandboxPageForm& 
                             bool confirm) {
     const std::string url = urlOnSameHost(pageUrl, confirm ? form.confirmAction : form.cancelAction);
     if (url.empty()) {
-        fail("the sandbox page's form goes nowhere");
+        fail("the sandbox page's form goes nowhere", kUnusablePageReason);
         return;
     }
     post(url, formEncode(form.fields), [this, prepayId, confirm](const Answer& answer) { finish(prepayId, confirm, answer); });
@@ -90,7 +99,8 @@ void SandboxPayment::submit(const std::string& prepayId, const SandboxPageForm& 
 void SandboxPayment::finish(const std::string& prepayId, bool confirm, const Answer& answer) {
     if (!answer.ok) {
         fail(std::string(confirm ? "the completion" : "the cancellation") + " answered " +
-             std::to_string(answer.status));
+                 std::to_string(answer.status),
+             kNotCompletedReason);
         return;
     }
     if (!confirm) {
@@ -99,7 +109,7 @@ void SandboxPayment::finish(const std::string& prepayId, bool confirm, const Ans
         return;
     }
     ENGINE_LOG_INFO("host: payment completed");
-    showHostNote(kPaidNote);
+    hideHostNote();
     // The completion entry runs once per order, as one payment notice of a device would.
     if (credited_.insert(prepayId).second) hostEntries().AddWechatGold();
 }

@@ -58,26 +58,39 @@ engine::ui::Layout* button(engine::Node* parent, const char* name, const std::st
     return button;
 }
 
-}  // namespace
-
-void removePaymentSheet() {
+void removeSheet(const char* name) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return;
-    if (engine::Node* sheet = scene->getChildByName(kPaymentSheetName)) sheet->removeFromParent();
+    if (engine::Node* sheet = scene->getChildByName(name)) sheet->removeFromParent();
 }
 
-void showPaymentSheet(const PaymentSheetTexts& texts, std::function<void()> onConfirm, std::function<void()> onCancel) {
+// Whichever button goes first decides: the sheet hides at once (another button can no longer
+// be reached) and goes, with the action, on the next frame, outside the touch that is still
+// being delivered to it.
+std::function<void()> decidesOnce(engine::Node* sheet, const char* sheetName, std::function<void()> action) {
+    auto decided = std::make_shared<bool>(false);
+    return [decided, sheet, sheetName, action = std::move(action)] {
+        if (*decided) return;
+        *decided = true;
+        sheet->setVisible(false);
+        engine::performFunctionInMainThread([sheetName, action] {
+            removeSheet(sheetName);
+            if (action) action();
+        });
+    };
+}
+
+// A shade that takes every touch, with the panel and its green band in the middle; the panel
+// for the caller to fill. Nothing when there is no running scene.
+engine::ui::Layout* openSheet(const char* name, engine::ui::Layout** panelOut) {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
-    if (scene == nullptr) return;
-    removePaymentSheet();
+    if (scene == nullptr) return nullptr;
+    removeSheet(name);
     const engine::Size design = director->getWinSize();
-
-    // The shade takes every touch, so the screen behind waits for the decision.
     engine::ui::Layout* sheet = solidPanel(kShade, design.width, design.height, 150);
-    sheet->setName(kPaymentSheetName);
+    sheet->setName(name);
     sheet->setTouchEnabled(true);
-
     engine::ui::Layout* panel = solidPanel(kPanel, kPanelWidth, kPanelHeight);
     panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     panel->setPosition(engine::Vec2(design.width / 2, design.height / 2));
@@ -86,28 +99,40 @@ void showPaymentSheet(const PaymentSheetTexts& texts, std::function<void()> onCo
     band->setPosition(engine::Vec2(0, kPanelHeight - 64));
     panel->addChild(band);
     text(band, "微信支付 · 沙箱", 28, kWhiteText, kPanelWidth / 2, 32);
+    scene->addChild(sheet, kSheetZOrder);
+    *panelOut = panel;
+    return sheet;
+}
+
+}  // namespace
+
+void removePaymentSheet() { removeSheet(kPaymentSheetName); }
+
+void showPaymentSheet(const PaymentSheetTexts& texts, std::function<void()> onConfirm, std::function<void()> onCancel) {
+    engine::ui::Layout* panel = nullptr;
+    engine::ui::Layout* sheet = openSheet(kPaymentSheetName, &panel);
+    if (sheet == nullptr) return;
     text(panel, texts.item, 28, kDarkText, kPanelWidth / 2, 232)->setName("HostPayItem");
     text(panel, texts.price, 52, kDarkText, kPanelWidth / 2, 176)->setName("HostPayPrice");
     if (!texts.payer.empty()) text(panel, "付款人：" + texts.payer, 22, kGreyText, kPanelWidth / 2, 128);
+    button(panel, kPaymentCancelName, "取消", kCancelButton, kDarkText, kPanelWidth / 2 - 120,
+           decidesOnce(sheet, kPaymentSheetName, std::move(onCancel)));
+    button(panel, kPaymentConfirmName, "确认支付", kBand, kWhiteText, kPanelWidth / 2 + 120,
+           decidesOnce(sheet, kPaymentSheetName, std::move(onConfirm)));
+}
 
-    // Whichever button goes first decides: the sheet hides at once (the other button can no
-    // longer be reached) and goes, with the action, on the next frame, outside the touch that
-    // is still being delivered to it.
-    auto decided = std::make_shared<bool>(false);
-    auto once = [decided, sheet](std::function<void()> action) {
-        return [decided, sheet, action = std::move(action)] {
-            if (*decided) return;
-            *decided = true;
-            sheet->setVisible(false);
-            engine::performFunctionInMainThread([action] {
-                removePaymentSheet();
-                if (action) action();
-            });
-        };
-    };
-    button(panel, kPaymentCancelName, "取消", kCancelButton, kDarkText, kPanelWidth / 2 - 120, once(std::move(onCancel)));
-    button(panel, kPaymentConfirmName, "确认支付", kBand, kWhiteText, kPanelWidth / 2 + 120, once(std::move(onConfirm)));
-    scene->addChild(sheet, kSheetZOrder);
+void showPaymentFailure(const std::string& reason) {
+    engine::ui::Layout* panel = nullptr;
+    engine::ui::Layout* sheet = openSheet(kPaymentFailureName, &panel);
+    if (sheet == nullptr) return;
+    text(panel, "支付失败", 36, kDarkText, kPanelWidth / 2, 222);
+    engine::ui::Text* why = text(panel, reason, 22, kGreyText, kPanelWidth / 2, 152);
+    why->setName(kPaymentFailureReasonName);
+    why->setTextAreaSize(engine::Size(kPanelWidth - 60, 80));
+    why->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
+    why->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
+    button(panel, kPaymentFailureOkName, "确定", kBand, kWhiteText, kPanelWidth / 2,
+           decidesOnce(sheet, kPaymentFailureName, nullptr));
 }
 
 }  // namespace platform

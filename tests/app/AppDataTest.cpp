@@ -92,7 +92,8 @@ TEST_F(AppDataTest, ALayerWithAnotherNameIsNotTheLobby) {
     EXPECT_EQ(calls_, std::vector<std::string>{"lobby.refreshUserInfo"});
 }
 
-TEST_F(AppDataTest, AddChargeRoomCardAddsTheAnnouncedCards) {
+TEST_F(AppDataTest, AddChargeRoomCardAddsTheAnnouncedCardsAndTellsTheLobbyOnce) {
+    showLobby(&calls_);
     user()->lRoomCard = 5;
     session_->SetChargeAddRoomCard(10);
     session_->addChargeRoomCard();
@@ -100,6 +101,7 @@ TEST_F(AppDataTest, AddChargeRoomCardAddsTheAnnouncedCards) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("lRoomCardNum1234", -1), 15);
     session_->addChargeRoomCard();
     EXPECT_EQ(user()->lRoomCard, 15) << "the same purchase reported again";
+    EXPECT_EQ(calls_, (std::vector<std::string>{"lobby.refreshUserInfo", "lobby.onRoomCardsBought 10"}));
 }
 
 TEST_F(AppDataTest, UrlSchemeIsKeptOnlyWhenLinksCanBeFollowed) {

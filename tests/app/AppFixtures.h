@@ -32,6 +32,7 @@ public:
     explicit RecordingLobby(std::vector<std::string>* calls) : calls_(calls) {}
     void refreshUserInfo() override { calls_->push_back("lobby.refreshUserInfo"); }
     void OnGetURLScheme() override { calls_->push_back("lobby.OnGetURLScheme"); }
+    void onRoomCardsBought(int32_t cards) override { calls_->push_back("lobby.onRoomCardsBought " + std::to_string(cards)); }
 
 private:
     std::vector<std::string>* calls_;

@@ -229,7 +229,11 @@ TEST_F(LobbyDialogsEndToEnd, ACardPurchaseConfirmedInTheSandboxCountsOnceAndACan
         kFirstSignInScript + "tap BtnBuy\nwait ImageBtn1 15\nwait-text MoneyText ¥6\ndump offers.json\ntap ImageBtn1\n"
                              "wait Button_1\nsleep 0.5\ntap Button_1\nwait HostPaymentSheet 15\nsleep 0.3\n"
                              "expect HostPayItem 10张房卡\ntap HostPayConfirm\ngone HostPaymentSheet\n"
-                             "wait-text LabelRoomCard 20\ntap Button_1\nwait HostPaymentSheet 15\nsleep 0.3\n"
+                             // The cards arrive in sight: the screen closes and a message box says so.
+                             "wait-text promptText 购买成功，10张房卡已到账\ngone TAVU_RechargeLayer\ngone HostNote\n"
+                             "expect LabelRoomCard 20\ntap comformButton\ngone SystemPromptLayer\n"
+                             "tap BtnBuy\nwait ImageBtn1 15\nsleep 0.5\ntap ImageBtn1\nwait Button_1\nsleep 0.5\n"
+                             "tap Button_1\nwait HostPaymentSheet 15\nsleep 0.3\n"
                              "tap HostPayCancel\ngone HostPaymentSheet\nwait-text HostNote 支付已取消\n"
                              "expect LabelRoomCard 20\nquit\n",
         "card-buyer"));

@@ -8,11 +8,14 @@
 #include "engine/render/Presentation.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "platform/DesktopHost.h"
 #include "platform/HostClasses.h"
 #include "platform/HostNote.h"
+#include "platform/SandboxPaymentSheet.h"
 #include "tests/engine/DirectorFixture.h"
 #include "tests/platform/RecordingWebService.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -91,12 +94,10 @@ TEST_F(DesktopHostTest, SharesPaymentsAndTheProgressDialogAreLoggedAndNoted) {
     };
     const Case cases[] = {
         {"ShareLinkToDingTalk", {"113", "2", "房间 123456", "来打牌", "icon.png", "http://127.0.0.1/r"},
-         "host: ShareLinkToDingTalk [\"113\", \"2\", \"房间 123456\"", "Shared to DingTalk: 房间 123456"},
-        {"ShareImageToZFB", {"113", "1", "/tmp/shot.jpg"}, "host: ShareImageToZFB", "Picture shared to Alipay: /tmp/shot.jpg"},
-        {"showProgressDialog", {"正在连接", "0.01", "11"}, "host: showProgressDialog", "Progress: 正在连接"},
-        // This host knows no payer, so the payment fails at once (SandboxPaymentTest pays).
-        {"Pay", {"2", "1", "prepay-1"}, "host: Pay [\"2\", \"1\", \"prepay-1\"]", platform::kFailedNote},
-        {"Pay", {"1", "a", "b", "c", "d"}, "host: Pay [\"1\", \"a\"", "Payment started"},
+         "host: ShareLinkToDingTalk [\"113\", \"2\", \"房间 123456\"", "已分享到钉钉：房间 123456"},
+        {"ShareImageToZFB", {"113", "1", "shot.jpg"}, "host: ShareImageToZFB", "图片已分享到支付宝：shot.jpg"},
+        {"showProgressDialog", {"正在连接", "0.01", "11"}, "host: showProgressDialog", "请稍候：正在连接"},
+        {"Pay", {"1", "a", "b", "c", "d"}, "host: Pay [\"1\", \"a\"", "正在打开支付页面…"},
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;
@@ -108,6 +109,19 @@ TEST_F(DesktopHostTest, SharesPaymentsAndTheProgressDialogAreLoggedAndNoted) {
     EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 1u);  // a newer note replaces the last
     director()->step(platform::kHostNoteSeconds + 0.1);
     EXPECT_EQ(note(), nullptr);
+
+    // This host knows no payer, so a WeChat payment fails at once, and says why in a sheet the
+    // player closes (SandboxPaymentTest pays).
+    testsupport::LogCapture log;
+    EXPECT_TRUE(platform::hostBridge().callStaticWithStrings(kJniPayHelper, "Pay", {"2", "1", "prepay-1"}));
+    EXPECT_TRUE(log.contains("host: Pay [\"2\", \"1\", \"prepay-1\"]"));
+    engine::Node* failure = director()->getRunningScene()->getChildByName(platform::kPaymentFailureName);
+    ASSERT_NE(failure, nullptr);
+    auto* reason = dynamic_cast<engine::ui::Text*>(failure->findDescendantByName(platform::kPaymentFailureReasonName));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_EQ(reason->getString(), platform::kNotSignedInReason);
+    EXPECT_EQ(note(), nullptr);
+    failure->removeFromParent();
 
     platform::hostBridge().callStaticWithStrings(kJniPayHelper, "showProgressDialog", {"请稍候", "0.01", "11"});
     EXPECT_NE(note(), nullptr);

@@ -115,11 +115,26 @@ protected:
             return note() == text;
         });
     }
+    std::string failureReason() const {
+        engine::Node* failure = scene->getChildByName(platform::kPaymentFailureName);
+        auto* reason = failure ? dynamic_cast<engine::ui::Text*>(failure->findDescendantByName(platform::kPaymentFailureReasonName))
+                               : nullptr;
+        return reason != nullptr ? reason->getString() : std::string();
+    }
+    bool waitForFailure(const std::string& reason) {
+        return servicetest::drainUntil([&] {
+            director()->stepFrames(1);
+            return failureReason() == reason;
+        });
+    }
 
     std::string page = kPage;
     int completionStatus = 200;
+    bool sandboxOpen = true;
     servicetest::LoopbackPeer peer{[this](const httplib::Request& request, httplib::Response& response) {
-        if (request.path == "/pay/sandbox") {
+        if (request.path == "/pay/sandbox" && !sandboxOpen) {
+            response.status = 404;  // a web service without its payment sandbox
+        } else if (request.path == "/pay/sandbox") {
             const bool payer = request.get_param_value("userid") == "1001" &&
                                request.get_param_value("pwd") == "secret-of-1001" &&
                                request.get_param_value("prepay_id") == "wx0123";
@@ -143,8 +158,13 @@ TEST_F(SandboxPaymentTest, AConfirmedPaymentCallsTheCompletionEntryOnce) {
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(sheet()->findDescendantByName("HostPayItem"))->getString(), "10张房卡");
     press(platform::kPaymentConfirmName);
     press(platform::kPaymentCancelName);  // too late: the sheet has decided
-    ASSERT_TRUE(waitForNote(platform::kPaidNote));
+    // The cards arrive and the host's sheet and note go: the client tells the player.
+    ASSERT_TRUE(servicetest::drainUntil([this] {
+        director()->stepFrames(1);
+        return AppData::GetInstance()->getUserData()->lRoomCard == 14;
+    }));
     EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(note(), "");
     EXPECT_EQ(posted("/pay/complete"), 1u);
     EXPECT_EQ(posted("/pay/cancel"), 0u);
     EXPECT_EQ(AppData::GetInstance()->getUserData()->lRoomCard, 14);
@@ -165,21 +185,26 @@ TEST_F(SandboxPaymentTest, CancelledRefusedAndUnusablePaymentsChangeNothing) {
         const char* button;
         std::string page;
         int completionStatus;
+        bool sandboxOpen;
         std::optional<platform::SandboxPayer> payer;
-        const char* note;
+        const char* note;    // a cancel is noted
+        const char* reason;  // a failure is told on the failure sheet
     };
     const platform::SandboxPayer other{peer.url("/pay"), "1001", "a guess"};
     const Case cases[] = {
-        {"cancelled", platform::kPaymentCancelName, kPage, 200, payer(), platform::kCancelledNote},
-        {"completion refused", platform::kPaymentConfirmName, kPage, 404, payer(), platform::kFailedNote},
-        {"not the payer", nullptr, kPage, 200, other, platform::kFailedNote},
-        {"nobody signed in", nullptr, kPage, 200, std::nullopt, platform::kFailedNote},
-        {"page without a form", nullptr, "<html></html>", 200, payer(), platform::kFailedNote},
+        {"cancelled", platform::kPaymentCancelName, kPage, 200, true, payer(), platform::kCancelledNote, nullptr},
+        {"completion refused", platform::kPaymentConfirmName, kPage, 404, true, payer(), nullptr,
+         platform::kNotCompletedReason},
+        {"not the payer", nullptr, kPage, 200, true, other, nullptr, platform::kRefusedReason},
+        {"nobody signed in", nullptr, kPage, 200, true, std::nullopt, nullptr, platform::kNotSignedInReason},
+        {"page without a form", nullptr, "<html></html>", 200, true, payer(), nullptr, platform::kUnusablePageReason},
+        {"no sandbox", nullptr, kPage, 200, false, payer(), nullptr, platform::kSandboxClosedReason},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page = c.page;
         completionStatus = c.completionStatus;
+        sandboxOpen = c.sandboxOpen;
         AppData::GetInstance()->SetChargeAddRoomCard(10);
         platform::SandboxPayment payment([&c] { return c.payer; });
         payment.pay("wx0123");
@@ -187,7 +212,19 @@ TEST_F(SandboxPaymentTest, CancelledRefusedAndUnusablePaymentsChangeNothing) {
             ASSERT_TRUE(waitForSheet());
             press(c.button);
         }
-        EXPECT_TRUE(waitForNote(c.note)) << note();
+        if (c.note != nullptr) {
+            EXPECT_TRUE(waitForNote(c.note)) << note();
+        }
+        if (c.reason != nullptr) {
+            ASSERT_TRUE(waitForFailure(c.reason)) << failureReason();
+            // The player closes it; nothing else is left over the screen.
+            engine::Node* ok = scene->getChildByName(platform::kPaymentFailureName)->findDescendantByName(platform::kPaymentFailureOkName);
+            ASSERT_NE(ok, nullptr);
+            const engine::Rect box = ok->getWorldBoundingBox();
+            tap(box.getMidX(), box.getMidY());
+            director()->stepFrames(2);
+            EXPECT_EQ(scene->getChildByName(platform::kPaymentFailureName), nullptr);
+        }
         EXPECT_EQ(AppData::GetInstance()->getUserData()->lRoomCard, 4);
         platform::hideHostNote();
     }
