@@ -301,6 +301,29 @@ ImageFormat formatForFileName(const std::string& path) {
     return ImageFormat::Unknown;
 }
 
+std::optional<std::string> encodePng(const Bitmap& bitmap) {
+    if (bitmap.empty()) return std::nullopt;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(bitmap.width());
+    image.height = static_cast<png_uint_32>(bitmap.height());
+    image.format = PNG_FORMAT_RGBA;
+    const std::vector<uint8_t> rgba = straightBytes(bitmap, true);
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    std::optional<std::string> bytes;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) != 0 && size > 0) {
+        std::string out(size, '\0');
+        if (png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr) != 0) {
+            out.resize(size);
+            bytes = std::move(out);
+        }
+    }
+    if (!bytes) ENGINE_LOG_WARN("could not encode a PNG image: %s", image.message);
+    png_image_free(&image);
+    return bytes;
+}
+
 bool saveImage(const Bitmap& bitmap, const std::string& path) {
     ImageFormat format = formatForFileName(path);
     if (format == ImageFormat::Unknown || bitmap.empty()) return false;

@@ -36,6 +36,8 @@ bool loadsAsImage(const std::string& path);
 // Writes PNG when the name ends in ".png", JPEG for ".jpg"/".jpeg" (any case); false for other
 // names and on write failure.
 bool saveImage(const Bitmap& bitmap, const std::string& path);
+// The PNG file's bytes, for answers that are made in memory; none for an empty bitmap.
+std::optional<std::string> encodePng(const Bitmap& bitmap);
 ImageFormat formatForFileName(const std::string& path);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "server/web/ShareAnswer.h"
 
 #include "server/web/JsonAnswer.h"
+#include "server/web/ShareIcon.h"
 
 namespace server::web {
 
@@ -12,7 +13,7 @@ std::string shareAnswer(const ServiceContext& context, const ShareTexts& texts, 
         .field("Messagee", "")
         .field("title", texts.title)
         .field("detail", detail)
-        .field("img", context.addressOr(texts.img, "/share/icon.png"))
+        .field("img", context.addressOr(texts.img, kShareIconPath))
         .field("url", link)
         .endObject()
         .text();

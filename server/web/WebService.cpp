@@ -1,12 +1,14 @@
 #include "server/web/WebService.h"
 
 #include "engine/core/Log.h"
+#include "engine/media/ImageCodec.h"
 #include "server/web/HeadPictures.h"
 #include "server/web/HtmlPage.h"
 #include "server/web/PaymentCompletion.h"
 #include "server/web/PurchaseMethods.h"
 #include "server/web/SandboxPage.h"
 #include "server/web/ServiceContext.h"
+#include "server/web/ShareIcon.h"
 #include "server/web/SharePages.h"
 #include "server/web/SoapEndpoint.h"
 #include "server/web/VoiceClips.h"
@@ -87,6 +89,7 @@ std::optional<std::string> WebService::start(const std::string& host, uint16_t p
                                 context_->baseUrl + settings_.servicePath, "TavuanService");
     paymentWsdl_ = wsdlDocument(methodsOf(Endpoint::Payment), settings_.soapNamespace,
                                 context_->baseUrl + settings_.paymentPath, "TavuanPayment");
+    shareIcon_ = engine::encodePng(shareIconPicture());
     http_->serve();
     ENGINE_LOG_INFO("web: serving on %s", ownUrl.c_str());
     return std::nullopt;
@@ -147,6 +150,9 @@ HttpResponse WebService::handle(const HttpRequest& request, const std::string& p
     }
     if (isRead(request) && startsWith(path, voicePath) && path.size() > voicePath.size()) {
         return bytesOrNotFound(voices_->load(std::string_view(path).substr(voicePath.size())), "application/octet-stream");
+    }
+    if (isRead(request) && path == kShareIconPath) {
+        return bytesOrNotFound(shareIcon_, "image/png");
     }
     if (isRead(request)) {
         auto query = [&request](const char* name) {

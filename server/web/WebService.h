@@ -61,6 +61,7 @@ private:
     std::unique_ptr<VoiceClips> voices_;
     std::string serviceWsdl_;
     std::string paymentWsdl_;
+    std::optional<std::string> shareIcon_;  // the PNG bytes, made once at the start
     uint16_t port_ = 0;
 };
 

@@ -37,13 +37,21 @@ protected:
 TEST_F(TextureTest, PngRoundTripIsExactIncludingAlpha) {
     Bitmap image = checker(5, 4);
     ASSERT_TRUE(engine::saveImage(image, (dir / "a.png").string()));
-    auto decoded = engine::decodeImageFile((dir / "a.png").string());
-    ASSERT_TRUE(decoded);
-    ASSERT_EQ(decoded->width(), 5);
-    ASSERT_EQ(decoded->height(), 4);
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(decoded->at(x, y), image.at(x, y)) << x << "," << y;
+    std::optional<std::string> inMemory = engine::encodePng(image);
+    ASSERT_TRUE(inMemory);
+    const std::optional<Bitmap> decodings[] = {
+        engine::decodeImageFile((dir / "a.png").string()),
+        engine::decodeImage(reinterpret_cast<const uint8_t*>(inMemory->data()), inMemory->size()),
+    };
+    for (const std::optional<Bitmap>& decoded : decodings) {
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->width(), 5);
+        ASSERT_EQ(decoded->height(), 4);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 5; ++x) EXPECT_EQ(decoded->at(x, y), image.at(x, y)) << x << "," << y;
+        }
     }
+    EXPECT_FALSE(engine::encodePng(Bitmap()));
 }
 
 TEST_F(TextureTest, FormatComesFromTheBytesNotTheName) {

@@ -1,10 +1,13 @@
 // The pages shared links open: the room invitation with its number, rules and the link into the
 // client, a room that has closed, links that name no room, the general page and the invitation
-// code; texts of players never change a page; and the room page as a real browser shows it.
+// code; texts of players never change a page; the room page as a real browser shows it; and the
+// share icon.
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "engine/media/ImageCodec.h"
+#include "server/web/ShareIcon.h"
 #include "server/web/SharePages.h"
 #include "tests/server/WebTestSupport.h"
 #include "tests/support/HeadlessBrowser.h"
@@ -117,6 +120,31 @@ TEST_F(WebSharePage, ABrowserShowsTheRoomAndItsLinkIntoTheClient) {
     ASSERT_TRUE(std::regex_search(*dom, link, std::regex("<a class=\"button\" id=\"open-in-app\" href=\"([^\"]+)\"")))
         << *dom;
     EXPECT_EQ(link[1].str(), "tavuan://room?roomid=" + number);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebSharePage, TheIconTheShareTextsNameIsAPicture) {
+    webtest::Json share = stack.callJson("GetShareInfo", {{"kindid", "130"}});
+    const std::string img = webtest::Json::textOf(share.root(), "img");
+    const std::string base = stack.web->baseUrl();
+    ASSERT_EQ(img.rfind(base, 0), 0u) << img;
+    Page icon = get(img.substr(base.size()));
+    ASSERT_EQ(icon.status, 200);
+    EXPECT_EQ(icon.contentType, "image/png");
+    std::optional<engine::Bitmap> picture =
+        engine::decodeImage(reinterpret_cast<const uint8_t*>(icon.html.data()), icon.html.size());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), server::web::kShareIconSize);
+    EXPECT_EQ(picture->height(), server::web::kShareIconSize);
+    // Drawn, not blank: the middle is the tile's red centre, the corners are left transparent.
+    const int size = server::web::kShareIconSize;
+    const engine::Rgba middle = engine::unpremultiply(picture->at(size * 55 / 100, size * 48 / 100));
+    EXPECT_GT(middle.r, 150);
+    EXPECT_LT(middle.g, 90);
+    EXPECT_EQ(engine::alphaOf(picture->at(0, 0)), 0);
 }
 
 }  // namespace
