@@ -2,26 +2,14 @@
 // real time ("realtime_x", target at least 50 for each).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 #include "platform/OggOpusClip.h"
+#include "tests/support/VoiceSounds.h"
 
 namespace {
 
 constexpr double kClipSeconds = 10;
 
-platform::VoiceSamples tenSeconds() {
-    platform::VoiceSamples sound;
-    sound.sampleRate = platform::kVoiceSampleRate;
-    const size_t count = static_cast<size_t>(kClipSeconds * sound.sampleRate);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / sound.sampleRate;
-        const double swell = 0.55 + 0.45 * std::sin(2 * M_PI * 1.5 * t);
-        sound.samples.push_back(static_cast<int16_t>(
-            swell * 12000 * (0.5 * std::sin(2 * M_PI * 180 * t) + 0.3 * std::sin(2 * M_PI * 360 * t) + 0.2 * std::sin(2 * M_PI * 540 * t))));
-    }
-    return sound;
-}
+platform::VoiceSamples tenSeconds() { return testsupport::voiceLikeSound(kClipSeconds); }
 
 void reportRealtime(benchmark::State& state) {
     // Seconds of sound per second of work: the rate counter divides by the time per iteration.

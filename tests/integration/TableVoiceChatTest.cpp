@@ -4,7 +4,6 @@
 // on the owner's seat; and a style chosen at the table shows at once and is remembered.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,37 +12,12 @@
 #include "platform/WavFile.h"
 #include "tests/integration/TableRoomRunners.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VoiceSounds.h"
 
 namespace integrationtest {
 namespace {
 
 using testsupport::RunnerOutcome;
-
-// A voice-like sound: a few harmonics under a slow swell.
-platform::VoiceSamples speechLike(double seconds) {
-    platform::VoiceSamples sound;
-    sound.sampleRate = platform::kVoiceSampleRate;
-    const size_t count = static_cast<size_t>(sound.sampleRate * seconds);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / sound.sampleRate;
-        const double swell = 0.55 + 0.45 * std::sin(2 * M_PI * 1.5 * t);
-        const double value = swell * (0.5 * std::sin(2 * M_PI * 180 * t) + 0.3 * std::sin(2 * M_PI * 360 * t) +
-                                      0.2 * std::sin(2 * M_PI * 540 * t));
-        sound.samples.push_back(static_cast<int16_t>(value * 12000));
-    }
-    return sound;
-}
-
-double correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
-    const size_t n = std::min(a.size(), b.size());
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ab += static_cast<double>(a[i]) * b[i];
-        aa += static_cast<double>(a[i]) * a[i];
-        bb += static_cast<double>(b[i]) * b[i];
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
-}
 
 // The samples of the "voice: playing N samples as FILE for seat C" line about seat `seat`.
 std::string playedFile(const RunnerOutcome& outcome, int seat, size_t& samples) {
@@ -63,7 +37,7 @@ TEST(TableVoiceChat, APhraseAndAVoiceClipOfOneRunnerReachTheOtherThree) {
     ASSERT_TRUE(server.ok()) << server.problem();
     testsupport::RunnerHarness harness;
     testsupport::TempDir sounds;
-    const platform::VoiceSamples source = speechLike(6);
+    const platform::VoiceSamples source = testsupport::voiceLikeSound(6);
     ASSERT_TRUE(platform::writeWavFile((sounds / "speech.wav").string(), source));
 
     RoomRunnerOptions options;
@@ -103,7 +77,7 @@ TEST(TableVoiceChat, APhraseAndAVoiceClipOfOneRunnerReachTheOtherThree) {
         EXPECT_EQ(played->samples.size(), samples);
         // The recording lasts the hold, give or take a frame of the runner's clock.
         EXPECT_NEAR(static_cast<double>(samples), static_cast<double>(recorded), 0.1 * platform::kVoiceSampleRate);
-        EXPECT_GT(correlation(source.samples, played->samples), 0.85);
+        EXPECT_GT(testsupport::soundLikeness(source.samples, played->samples), 0.85);
     }
 
     // The style chosen at the table: every tile and the desk at once, and kept in the settings.

@@ -4,7 +4,6 @@
 // does not download or decode ends at once, marked not ok.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,18 +18,11 @@
 #include "platform/WavFile.h"
 #include "tests/engine/HttpLoopbackServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/VoiceSounds.h"
 
 namespace {
 
-platform::VoiceSamples tone(double seconds) {
-    platform::VoiceSamples sound;
-    sound.sampleRate = platform::kVoiceSampleRate;
-    for (size_t i = 0; i < static_cast<size_t>(seconds * sound.sampleRate); ++i) {
-        const double t = static_cast<double>(i) / sound.sampleRate;
-        sound.samples.push_back(static_cast<int16_t>(9000 * (std::sin(2 * M_PI * 200 * t) + 0.4 * std::sin(2 * M_PI * 600 * t))));
-    }
-    return sound;
-}
+platform::VoiceSamples tone(double seconds) { return testsupport::voiceLikeSound(seconds); }
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
