@@ -213,6 +213,14 @@ Widget* Widget::clone() const {
     return copy;
 }
 
+void Widget::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<RefPtr<Node>> children;
+    for (Node* child : getChildren()) {
+        if (!isProtectedChild(child)) children.emplace_back(child);
+    }
+    for (const RefPtr<Node>& child : children) removeChild(child.get(), cleanup);
+}
+
 void Widget::addProtectedChild(Node* child, int localZOrder) {
     protectedChildren_.push_back(child);
     Node::addChild(child, localZOrder, child->getName());  // past any redirecting override

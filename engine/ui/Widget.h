@@ -81,6 +81,8 @@ public:
     virtual void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
     void setContentSize(const Size& size) override;
+    // Removes what was added as children; the widget's own renderers stay, since it draws with them.
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     // A copy of this widget and its widget children (handlers are not copied).
     Widget* clone() const;

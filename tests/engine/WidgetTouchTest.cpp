@@ -1,5 +1,5 @@
 // Touch sequences on widgets: what reaches the handlers, press looks, swallowing, check boxes,
-// and lists that scroll under the finger.
+// and lists that scroll under the finger and are emptied and filled again.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
@@ -220,6 +220,33 @@ TEST_F(WidgetTouch, ListStacksItemsAndScrollsUnderTheFinger) {
     list->removeItem(1);
     EXPECT_EQ(list->getItems().size(), 4u);
     EXPECT_EQ(list->getIndex(rows[2]), 1);
+}
+
+TEST_F(WidgetTouch, AListEmptiedAndFilledAgainKeepsItsContainerAndTakesTapsOnTheNewRows) {
+    auto* list = engine::ui::ListView::create();
+    list->setContentSize(engine::Size(200, 300));
+    list->setPosition(100, 100);  // spans y 100..400 in the scene
+    list->setItemsMargin(10);
+    scene->addChild(list);
+    engine::ui::Layout* container = list->getInnerContainer();
+    const size_t ownChildren = container->getChildrenCount();
+    for (int i = 0; i < 3; ++i) list->pushBackCustomItem(Button::create("btn.png"));
+    // What a list of matches does when its tab changes: every row goes, new ones come.
+    list->removeAllItems();
+    EXPECT_TRUE(list->getItems().empty());
+    EXPECT_EQ(container->getChildrenCount(), ownChildren) << "the container's own renderers stay";
+    container->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    std::vector<Button*> rows;
+    for (int i = 0; i < 2; ++i) {
+        rows.push_back(Button::create("btn.png"));
+        rows.back()->addClickEventListener([this, i](engine::Ref*) { events.push_back("row" + std::to_string(i)); });
+        list->pushBackCustomItem(rows.back());
+    }
+    director()->stepFrames(1);
+    EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, 300);  // 2 x 60 + 10 fills less than the view
+    EXPECT_NEAR(rows[1]->getWorldBoundingBox().getMaxY(), 330, 1e-3);
+    tap(200, 300);
+    EXPECT_EQ(events, std::vector<std::string>{"row1"});
 }
 
 TEST_F(WidgetTouch, HandlerMayRemoveTheWidget) {

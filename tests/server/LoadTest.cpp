@@ -4,8 +4,8 @@
 // not all end at once. Measures each discard's round trip (sent until the server's echo of it
 // arrives), checks that every round a client was told of is in the store and that no keep-alive
 // was missed. Small and bounded in the suite; the full size comes from TAVUAN_LOAD_TABLES,
-// TAVUAN_LOAD_SECONDS, TAVUAN_LOAD_THINK_MS, TAVUAN_LOAD_PROBE_MS and TAVUAN_LOAD_CLIENT_THREADS
-// (scripts/load-curve runs the curve). Every phase has a deadline.
+// TAVUAN_LOAD_SECONDS, TAVUAN_LOAD_THINK_MS, TAVUAN_LOAD_STAGGER_MS, TAVUAN_LOAD_PROBE_MS and
+// TAVUAN_LOAD_CLIENT_THREADS (scripts/load-curve runs the curve). Every phase has a deadline.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -220,8 +220,11 @@ TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
     const int tables = envNumber("TAVUAN_LOAD_TABLES", 8, 1, 1000);
     const int seconds = envNumber("TAVUAN_LOAD_SECONDS", 2, 1, 300);
     const auto think = std::chrono::milliseconds(envNumber("TAVUAN_LOAD_THINK_MS", 5, 0, 10000));
-    // About one round: a hundred discards or so.
-    const auto stagger = std::min<std::chrono::milliseconds>(think * 100, std::chrono::seconds(15));
+    // About one round (a hundred discards or so) unless TAVUAN_LOAD_STAGGER_MS says other; 0 starts
+    // every table at once, so that their rounds end together, the hardest case for the server.
+    const int staggerMs = envNumber("TAVUAN_LOAD_STAGGER_MS", -1, -1, 60000);
+    const auto stagger = staggerMs >= 0 ? std::chrono::milliseconds(staggerMs)
+                                        : std::min<std::chrono::milliseconds>(think * 100, std::chrono::seconds(15));
     // Probes every second in the suite, so that a short hold still sees some; the server's own
     // interval (5 s) for the curve.
     const auto probe = std::chrono::milliseconds(envNumber("TAVUAN_LOAD_PROBE_MS", 1000, 100, 60000));
@@ -304,10 +307,11 @@ TEST(LoadTables, ManyFullTablesPlayAtOnceWithoutAMissedKeepAlive) {
     EXPECT_GT(roundsEnded, 0);
     EXPECT_FALSE(discards.empty());
     std::sort(discards.begin(), discards.end());
-    std::printf("load: %d tables, %d clients, think %lld ms, %d s held: discard round trip p50 %.2f ms, "
-                "p99 %.2f ms, p99.9 %.2f ms, max %.2f ms over %zu discards; %d rounds told to owners, %d lost; "
-                "%llu probes answered (slowest %lld ms), %llu missed\n",
-                tables, players, static_cast<long long>(think.count()), seconds, percentile(discards, 0.5),
+    std::printf("load: %d tables, %d clients, think %lld ms, starts spread over %lld ms, %d s held: "
+                "discard round trip p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms, max %.2f ms over %zu discards; "
+                "%d rounds told to owners, %d lost; %llu probes answered (slowest %lld ms), %llu missed\n",
+                tables, players, static_cast<long long>(think.count()), static_cast<long long>(stagger.count()), seconds,
+                percentile(discards, 0.5),
                 percentile(discards, 0.99), percentile(discards, 0.999), discards.empty() ? 0.0 : discards.back(),
                 discards.size(), told, lost, static_cast<unsigned long long>(answered),
                 static_cast<long long>(stats.slowestAnswerMs.load()),
