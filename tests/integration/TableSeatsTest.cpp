@@ -67,5 +67,25 @@ TEST(TableSeats, AGuestLeavesAFreeTableAndComesBackToTheSameRoom) {
     EXPECT_NE(outcomes[0].readFile("back.json").find("\"UserFaceInfo2\""), std::string::npos);
 }
 
+TEST(TableSeats, TheOwnerDissolvesTheRoomBeforeItsFirstRoundAndIsBackWithoutANotice) {
+    testsupport::LocalServerStack server({"--robot-wait-ms", "-1"});
+    ASSERT_TRUE(server.ok()) << server.problem();
+    testsupport::RunnerHarness harness;
+    RunnerOutcome outcome = harness.run(runner(server,
+                                               testsupport::kFirstSignInScript +
+                                                   "tap BtnCreateRoom\nwait BtnCreate\nsleep 0.5\ntap BtnCreate\n"
+                                                   "wait jiesuanButton 20\nsleep 0.5\ntap jiesuanButton\n"
+                                                   "wait comformButton 10\nsleep 0.5\ntap comformButton\n"
+                                                   "wait kLobbyLayerName 20\nsleep 1\nquit\n",
+                                               "owner", {}));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.describe();
+    // Only the question was shown, not the room's closing notice.
+    EXPECT_EQ(outcome.logEntries("prompt: "), std::vector<std::string>{"牌局开始前房主解散房间，不扣除房卡"});
+    auto rooms = testsupport::serverRows(server.dataDir(), "SELECT state, cards_charged FROM rooms ORDER BY rowid DESC LIMIT 1");
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0][0], "2") << "the room is closed";
+    EXPECT_EQ(rooms[0][1], "0") << "no room card is charged";
+}
+
 }  // namespace
 }  // namespace integrationtest

@@ -11,6 +11,7 @@
 #include "platform/OggOpusClip.h"
 #include "platform/WavFile.h"
 #include "tests/integration/TableRoomRunners.h"
+#include "tests/support/FrontEndScripts.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/VoiceSounds.h"
 
@@ -87,6 +88,25 @@ TEST(TableVoiceChat, APhraseAndAVoiceClipOfOneRunnerReachTheOtherThree) {
     EXPECT_EQ(dump.find("under_handcard_1.png"), std::string::npos) << "no green tile left";
     const std::string settings = testsupport::readFile(room.dataDir(1) / "settings.txt");
     EXPECT_NE(settings.find("GameDeskColorType"), std::string::npos) << settings;
+}
+
+TEST(TableVoiceChat, ARefusedUploadTellsTheSpeakerAndSendsNothing) {
+    // The web service keeps no clip of anybody (the per-account limit is 0).
+    testsupport::LocalServerStack server({"--robot-wait-ms", "200", "--voice-uploads-per-minute", "0"});
+    ASSERT_TRUE(server.ok()) << server.problem();
+    testsupport::RunnerHarness harness;
+    testsupport::TempDir sounds;
+    ASSERT_TRUE(platform::writeWavFile((sounds / "speech.wav").string(), testsupport::voiceLikeSound(3)));
+    testsupport::RunnerRun run;
+    run.configFile = server.clientConfig();
+    run.script = testsupport::kFirstSignInScript + "tap BtnCreateRoom\nwait BtnCreate\nsleep 0.5\ntap BtnCreate\n"
+                 "wait MicrophoneButton 30\nhold MicrophoneButton 2\nwait promptText 20\nsleep 0.5\nquit\n";
+    run.arguments = {"--wechat-code", "speaker", "--voice-source", (sounds / "speech.wav").string()};
+    RunnerOutcome outcome = harness.run(run);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.describe();
+    EXPECT_EQ(outcome.logEntries("prompt: "), std::vector<std::string>{"语音发送失败"});
+    EXPECT_FALSE(outcome.logHas("voice: uploaded"));
+    EXPECT_TRUE(outcome.logHas("voice: the clip was not sent"));
 }
 
 }  // namespace
