@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/OggOpusClip.h"
@@ -88,6 +91,51 @@ TEST(TableVoiceChat, APhraseAndAVoiceClipOfOneRunnerReachTheOtherThree) {
     EXPECT_EQ(dump.find("under_handcard_1.png"), std::string::npos) << "no green tile left";
     const std::string settings = testsupport::readFile(room.dataDir(1) / "settings.txt");
     EXPECT_NE(settings.find("GameDeskColorType"), std::string::npos) << settings;
+}
+
+TEST(TableVoiceChat, AClipThatDoesNotDecodeIsSkippedAndTheQueueGoesOn) {
+    testsupport::LocalServerStack server({"--robot-wait-ms", "-1"});
+    ASSERT_TRUE(server.ok()) << server.problem();
+    testsupport::RunnerHarness harness;
+    testsupport::TempDir sounds;
+    ASSERT_TRUE(platform::writeWavFile((sounds / "speech.wav").string(), testsupport::voiceLikeSound(6)));
+    RoomRunnerOptions options;
+    options.ownerArguments = {"--voice-source", (sounds / "speech.wav").string()};
+    // The listener plays at twice real time: the second and third clips wait behind the first one
+    // (4 s of sound) for two seconds while the speaker sends them in a fraction of that.
+    options.speed = 2;
+    options.ownerSpeed = 10;
+    RoomRunners room(server, harness, options);
+    std::string why;
+    ASSERT_TRUE(room.createRoom(why)) << why;
+
+    auto listener = room.launch(1, "wait hornMark 60\ngone hornMark 30\nwait hornMark 30\ngone hornMark 30\nsleep 0.5\nquit\n");
+    auto speaker = room.launch(0, "wait MicrophoneButton 20\nwait UserFaceInfo2 60\nsleep 1\n"
+                                  "hold MicrophoneButton 4\nsleep 0.5\nhold MicrophoneButton 1.5\nsleep 0.5\nhold MicrophoneButton 1.5\n"
+                                  "sleep 1\nquit\n");
+    // The second clip kept by the web service is spoilt while the listener still plays the first.
+    const std::filesystem::path clips = server.dataDir() / "voice";
+    std::vector<std::filesystem::path> kept;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (kept.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kept.clear();
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(clips, error), end; !error && it != end; it.increment(error)) kept.push_back(it->path());
+    }
+    ASSERT_GE(kept.size(), 2u);
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
+    });
+    testsupport::writeFile(kept[1], std::string(600, 'x'));
+
+    RunnerOutcome spoken = harness.finish(*speaker);
+    RunnerOutcome heard = harness.finish(*listener);
+    ASSERT_EQ(spoken.exitCode, 0) << spoken.describe();
+    ASSERT_EQ(heard.exitCode, 0) << heard.describe();
+    EXPECT_EQ(spoken.logCount("voice: uploaded "), 3u);
+    EXPECT_EQ(heard.logCount("voice: playing "), 2u) << heard.describe();
+    EXPECT_EQ(heard.logCount(" skipped: "), 1u) << heard.describe();
 }
 
 TEST(TableVoiceChat, ARefusedUploadTellsTheSpeakerAndSendsNothing) {
