@@ -4,9 +4,11 @@
 // on the owner's seat; and a style chosen at the table shows at once and is remembered.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,8 +103,6 @@ TEST(TableVoiceChat, AClipThatDoesNotDecodeIsSkippedAndTheQueueGoesOn) {
     ASSERT_TRUE(platform::writeWavFile((sounds / "speech.wav").string(), testsupport::voiceLikeSound(6)));
     RoomRunnerOptions options;
     options.ownerArguments = {"--voice-source", (sounds / "speech.wav").string()};
-    // The listener plays at twice real time: the second and third clips wait behind the first one
-    // (4 s of sound) for two seconds while the speaker sends them in a fraction of that.
     options.speed = 2;
     options.ownerSpeed = 10;
     RoomRunners room(server, harness, options);
@@ -113,21 +113,30 @@ TEST(TableVoiceChat, AClipThatDoesNotDecodeIsSkippedAndTheQueueGoesOn) {
     auto speaker = room.launch(0, "wait MicrophoneButton 20\nwait UserFaceInfo2 60\nsleep 1\n"
                                   "hold MicrophoneButton 4\nsleep 0.5\nhold MicrophoneButton 1.5\nsleep 0.5\nhold MicrophoneButton 1.5\n"
                                   "sleep 1\nquit\n");
-    // The second clip kept by the web service is spoilt while the listener still plays the first.
-    const std::filesystem::path clips = server.dataDir() / "voice";
-    std::vector<std::filesystem::path> kept;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (kept.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        kept.clear();
-        std::error_code error;
-        for (std::filesystem::directory_iterator it(clips, error), end; !error && it != end; it.increment(error)) kept.push_back(it->path());
-    }
-    ASSERT_GE(kept.size(), 2u);
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
-    });
-    testsupport::writeFile(kept[1], std::string(600, 'x'));
+    // Once the listener plays the first clip it is held still until the speaker has sent all three
+    // and the second one, kept by the web service, is spoilt: it reaches that one after the first.
+    auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    // The clips in the order the speaker sent them, from its log ("voice: uploaded <address>").
+    const std::filesystem::path speakerLog = speaker->outcome.folder / "log.txt";
+    auto sentClips = [&] {
+        std::vector<std::string> names;
+        std::istringstream lines(testsupport::readFile(speakerLog));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("voice: uploaded ");
+            if (at != std::string::npos) names.push_back(line.substr(line.rfind('/') + 1));
+        }
+        return names;
+    };
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(room.dataDir(1) / "voice" / "played-1.wav"); }));
+    ::kill(listener->process->pid(), SIGSTOP);
+    const bool allSent = waitFor([&] { return sentClips().size() >= 3; });
+    if (allSent) testsupport::writeFile(server.dataDir() / "voice" / sentClips()[1], std::string(600, 'x'));
+    ::kill(listener->process->pid(), SIGCONT);
+    ASSERT_TRUE(allSent);
 
     RunnerOutcome spoken = harness.finish(*speaker);
     RunnerOutcome heard = harness.finish(*listener);
