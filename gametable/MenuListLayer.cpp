@@ -142,33 +142,43 @@ void MenuListLayer::closeHuanFuLayer() {
     if (NetworkProcessCenter* table = NetworkProcessCenter::GetInstance()) table->hideChangeColorLayer();
 }
 
-void MenuListLayer::onSetBtn() {
+namespace {
+
+// One of the two sound switches: flipped, stored, and the sound paused or resumed at full volume.
+struct SoundSwitch {
+    bool (AppData::*closed)() const;
+    void (AppData::*setClosed)(bool);
+    const char* setting;
+    void (AudioEngineManager::*pause)();
+    void (AudioEngineManager::*setVolume)(float);
+    void (AudioEngineManager::*resume)();
+};
+
+void flip(const SoundSwitch& which) {
     AppData* session = AppData::GetInstance();
-    const bool closed = !session->getCloseGameMusic();
-    session->setCloseGameMusic(closed);
-    engine::UserDefault::getInstance()->setBoolForKey(kMusicSetting, closed);
+    const bool closed = !(session->*which.closed)();
+    (session->*which.setClosed)(closed);
+    engine::UserDefault::getInstance()->setBoolForKey(which.setting, closed);
     AudioEngineManager* audio = AudioEngineManager::GetInstance();
     if (closed) {
-        audio->pauseGameMusic();
+        (audio->*which.pause)();
     } else {
-        audio->setGameMusicVolume(1.0f);
-        audio->resumeGameMusic();
+        (audio->*which.setVolume)(1.0f);
+        (audio->*which.resume)();
     }
+}
+
+}  // namespace
+
+void MenuListLayer::onSetBtn() {
+    flip({&AppData::getCloseGameMusic, &AppData::setCloseGameMusic, kMusicSetting, &AudioEngineManager::pauseGameMusic,
+          &AudioEngineManager::setGameMusicVolume, &AudioEngineManager::resumeGameMusic});
     showOffMarks();
 }
 
 void MenuListLayer::onChangeColorBtn() {
-    AppData* session = AppData::GetInstance();
-    const bool closed = !session->getCloseGameEffect();
-    session->setCloseGameEffect(closed);
-    engine::UserDefault::getInstance()->setBoolForKey(kEffectSetting, closed);
-    AudioEngineManager* audio = AudioEngineManager::GetInstance();
-    if (closed) {
-        audio->pauseGameEffect();
-    } else {
-        audio->setGameEffectVolume(1.0f);
-        audio->resumeGameEffect();
-    }
+    flip({&AppData::getCloseGameEffect, &AppData::setCloseGameEffect, kEffectSetting, &AudioEngineManager::pauseGameEffect,
+          &AudioEngineManager::setGameEffectVolume, &AudioEngineManager::resumeGameEffect});
     showOffMarks();
 }
 

@@ -14,13 +14,19 @@ MicrophoneCapture::~MicrophoneCapture() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
-bool MicrophoneCapture::open() {
-    if (tried_) return device_ != 0;
-    tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || SDL_GetNumAudioDevices(1) <= 0) {
-        ENGINE_LOG_INFO("voice: no capture device");
-        return false;
+bool MicrophoneCapture::available() {
+    if (!tried_) {
+        tried_ = true;
+        hasDevice_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && SDL_GetNumAudioDevices(1) > 0;
+        if (!hasDevice_) ENGINE_LOG_INFO("voice: no capture device");
     }
+    return hasDevice_;
+}
+
+// The device is open only while a recording runs.
+bool MicrophoneCapture::open() {
+    if (device_ != 0) return true;
+    if (!available()) return false;
     SDL_AudioSpec want{};
     want.freq = kVoiceSampleRate;
     want.format = AUDIO_S16SYS;
@@ -34,8 +40,6 @@ bool MicrophoneCapture::open() {
     return device_ != 0;
 }
 
-bool MicrophoneCapture::available() { return open(); }
-
 bool MicrophoneCapture::start() {
     if (!open()) return false;
     {
@@ -48,7 +52,10 @@ bool MicrophoneCapture::start() {
 }
 
 std::vector<int16_t> MicrophoneCapture::stop() {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // no callback runs after this
+        device_ = 0;
+    }
     std::lock_guard<std::mutex> guard(lock_);
     return std::move(captured_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sound from the machine's capture device through SDL2: 16 kHz mono 16-bit, gathered by SDL's
-// audio thread into a locked buffer that the main thread takes when the recording ends.
+// audio thread into a locked buffer that the main thread takes when the recording ends. The
+// device is open only from start to stop.
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -14,7 +15,7 @@ public:
     MicrophoneCapture(const MicrophoneCapture&) = delete;
     MicrophoneCapture& operator=(const MicrophoneCapture&) = delete;
 
-    // Whether a capture device opens (tried once).
+    // Whether the machine has a capture device (looked at once).
     bool available();
     bool start();
     // Stops and returns what was captured since start.
@@ -28,6 +29,7 @@ private:
 
     uint32_t device_ = 0;
     bool tried_ = false;
+    bool hasDevice_ = false;
     std::mutex lock_;
     std::vector<int16_t> captured_;  // under lock_
     int level_ = 0;                  // under lock_

@@ -16,10 +16,7 @@
 
 TableVoice::TableVoice(Table table) : table_(std::move(table)) { platform::voiceKit().addListener(this); }
 
-TableVoice::~TableVoice() {
-    platform::voiceKit().removeListener(this);
-    if (YunVa_ControlLayer::GetInstance() == control_ && control_) control_->detachVoice();
-}
+TableVoice::~TableVoice() { platform::voiceKit().removeListener(this); }
 
 std::string TableVoice::recordingPath() { return engine::FileUtils::getInstance()->getWritablePath() + "local.opus"; }
 
@@ -48,7 +45,6 @@ void TableVoice::onLoginListern(int result, const std::string& message) {
     platform::voiceKit().setRecord(kMaxRecordSeconds, true);
     if (!control_ && table_.node) {
         control_ = YunVa_ControlLayer::CreateInstace();
-        control_->attachVoice(this);
         table_.node->addChild(control_, kControlZOrder, YunVa_ControlLayer::kName);
     }
     if (control_) control_->setVisible(true);

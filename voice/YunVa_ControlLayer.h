@@ -15,8 +15,6 @@ class Button;
 }
 }  // namespace engine
 
-class TableVoice;
-
 class YunVa_ControlLayer : public engine::Layer {
 public:
     static constexpr const char* kName = "NIM_ControlLayer";
@@ -35,9 +33,6 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    void attachVoice(TableVoice* voice) { voice_ = voice; }
-    void detachVoice() { voice_ = nullptr; }
-
     // The button's touch events: 0 began, 1 moved (onButton: the finger is over the button),
     // 2 ended on it, 3 cancelled (ended off it).
     void onClickMicrophone(int event, bool onButton);
@@ -52,7 +47,6 @@ private:
     static YunVa_ControlLayer* instance_;
     void restoreVolumes();
 
-    TableVoice* voice_ = nullptr;
     engine::ui::Button* microphoneButton_ = nullptr;
     engine::Sprite* frame_ = nullptr;
     engine::Sprite* microphone_ = nullptr;

@@ -43,7 +43,7 @@ private:
     bool indexed_ = false;
     std::deque<Clip> clips_;  // oldest first
     uint64_t kept_ = 0;
-    std::filesystem::file_time_type lastWritten_{};
+    std::filesystem::file_time_type lastWritten_ = std::filesystem::file_time_type::min();
 };
 
 }  // namespace server::web

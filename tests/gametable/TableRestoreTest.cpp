@@ -77,6 +77,25 @@ protected:
         center()->GameSceneOfStatusPlay(GameStatusPlay::createWithNoAutoRelease(status));
     }
     int liveWall_ = 0;
+    // Chair 0 (the local player) on turn with its drawn tile; every hand of 13 besides.
+    static CMD_S_StatusPlay localTurn(uint16_t banker, int wall, const std::vector<uint8_t>& hand, uint8_t drawn) {
+        CMD_S_StatusPlay status{};
+        status.wBankerUser = banker;
+        status.wCurrentUser = 0;
+        status.wOutCardUser = NetworkProcessCenter::kNoChair;
+        status.cbLeftCardCount = static_cast<uint8_t>(wall);
+        std::copy(hand.begin(), hand.end(), status.cbCardData[0]);
+        for (int chair = 0; chair < 4; ++chair) status.cbCardCount[chair] = 13;
+        status.cbSendCardData = drawn;
+        status.cbActionCard = drawn;
+        return status;
+    }
+    // The discard of a chair in its river and shown as the last one.
+    static void lastDiscard(CMD_S_StatusPlay& status, uint16_t chair, uint8_t card) {
+        status.cbDiscardCard[chair][status.cbDiscardCount[chair]++] = card;
+        status.wOutCardUser = chair;
+        status.cbOutCardData = card;
+    }
     // A table entered again: the table information, then the status.
     void enterAgain(uint16_t played = 0) {
         openTable(0);
@@ -112,16 +131,8 @@ TEST_F(TableRestoreTest, TheBankersFirstTurn) {
         const int wall = center()->getCardLast();
 
         enterAgain();
-        CMD_S_StatusPlay status{};
-        status.wBankerUser = 0;
-        status.wCurrentUser = 0;
-        status.wOutCardUser = NetworkProcessCenter::kNoChair;
-        status.cbLeftCardCount = static_cast<uint8_t>(wall);
+        CMD_S_StatusPlay status = localTurn(0, wall, c.dealt, c.drawn);
         status.cbMagicCard = c.magic;
-        std::copy(c.dealt.begin(), c.dealt.end(), status.cbCardData[0]);
-        for (int chair = 0; chair < 4; ++chair) status.cbCardCount[chair] = 13;
-        status.cbSendCardData = c.drawn;
-        status.cbActionCard = c.drawn;
         restorePlay(status);
         const std::string restored = tableState();
         EXPECT_EQ(restored, live) << "restored:\n" << restored << "live:\n" << live;
@@ -147,25 +158,12 @@ TEST_F(TableRestoreTest, ARoundInPlayWithMeldsAndRivers) {
     ASSERT_NE(live.find("SparrowCardControl2.discards=27,"), std::string::npos) << live;
 
     enterAgain();
-    CMD_S_StatusPlay status{};
-    status.wBankerUser = 1;
-    status.wCurrentUser = 0;
-    std::copy(local.begin(), local.end(), status.cbCardData[0]);
-    status.cbCardCount[0] = 13;
-    status.cbCardCount[1] = 13;
-    status.cbCardCount[2] = 13;
+    CMD_S_StatusPlay status = localTurn(1, liveWall_, local, 0x12);
     status.cbCardCount[3] = 10;
-    status.cbSendCardData = 0x12;
-    status.cbActionCard = 0x12;
-    status.wOutCardUser = 3;
-    status.cbOutCardData = 0x31;
-    status.cbDiscardCount[1] = 1;
-    status.cbDiscardCard[1][0] = 0x27;
-    status.cbDiscardCount[3] = 1;
-    status.cbDiscardCard[3][0] = 0x31;
+    lastDiscard(status, 1, 0x27);
+    lastDiscard(status, 3, 0x31);
     status.cbWeaveCount[3] = 1;
     status.WeaveItemArray[3][0] = {rules::ACT_PENG, 0x05, 1, 2, {}};
-    status.cbLeftCardCount = static_cast<uint8_t>(liveWall_);
     restorePlay(status);
     const std::string restored = tableState();
     EXPECT_EQ(restored, live) << "restored:\n" << restored << "live:\n" << live;
@@ -223,18 +221,8 @@ TEST_F(TableRestoreTest, ATingDeclaredButNotYetDiscardedWithTheOfferItCameWith) 
     ASSERT_NE(liveCancelled.find("listenMenuItem shown"), std::string::npos) << liveCancelled;
 
     enterAgain();
-    CMD_S_StatusPlay status{};
-    status.wBankerUser = 1;
-    status.wCurrentUser = 0;
-    status.cbLeftCardCount = static_cast<uint8_t>(wall);
-    std::copy(local.begin(), local.end(), status.cbCardData[0]);
-    for (int chair = 0; chair < 4; ++chair) status.cbCardCount[chair] = 13;
-    status.cbSendCardData = 0x31;
-    status.cbActionCard = 0x31;
-    status.wOutCardUser = 1;
-    status.cbOutCardData = 0x27;
-    status.cbDiscardCount[1] = 1;
-    status.cbDiscardCard[1][0] = 0x27;
+    CMD_S_StatusPlay status = localTurn(1, wall, local, 0x31);
+    lastDiscard(status, 1, 0x27);
     status.cbListenStatus[0] = 1;
     restorePlay(status);
     const std::string restored = tableState();

@@ -39,19 +39,23 @@ RunnerRun roomRun(const testsupport::LocalServerStack& server, const std::string
     return run;
 }
 
-TEST(TableReconnect, ADropMidRoundComesBackToTheSameHandMeldsAndTurn) {
-    // Three robots; the runner's turn waits for it.
-    testsupport::LocalServerStack server({"--robot-wait-ms", "200", "--turn-timeout-ms", "-1"});
-    ASSERT_TRUE(server.ok()) << server.problem();
-    testsupport::RunnerHarness harness;
-    auto started = harness.launch(roomRun(server,
+// Three robots; the runner's turn waits for it.
+class TableReconnect : public ::testing::Test {
+protected:
+    testsupport::LocalServerStack server_{{"--robot-wait-ms", "200", "--turn-timeout-ms", "-1"}};
+    testsupport::RunnerHarness harness_;
+};
+
+TEST_F(TableReconnect, ADropMidRoundComesBackToTheSameHandMeldsAndTurn) {
+    ASSERT_TRUE(server_.ok()) << server_.problem();
+    auto started = harness_.launch(roomRun(server_,
                                           "dump before.json\n"
                                           "wait kLoadingAnimationLayer 30\ngone kLoadingAnimationLayer 30\n"
                                           "wait-discard 30\nsleep 1\ndump after.json\nquit\n"));
     const std::filesystem::path folder = started->outcome.folder;
     ASSERT_TRUE(waitForFile(folder / "before.json", 60000));
-    server.signal(SIGUSR1);
-    RunnerOutcome outcome = harness.finish(*started);
+    server_.signal(SIGUSR1);
+    RunnerOutcome outcome = harness_.finish(*started);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.describe();
     const std::string before = tableStateOfDump(outcome.readFile("before.json"));
     const std::string after = tableStateOfDump(outcome.readFile("after.json"));
@@ -61,20 +65,18 @@ TEST(TableReconnect, ADropMidRoundComesBackToTheSameHandMeldsAndTurn) {
     EXPECT_TRUE(outcome.logHas("scene: NetworkProcessCenter"));
 }
 
-TEST(TableReconnect, WithTheServerGoneTheReconnectGivesUpAndTheApplicationGoesOn) {
-    testsupport::LocalServerStack server({"--robot-wait-ms", "200", "--turn-timeout-ms", "-1"});
-    ASSERT_TRUE(server.ok()) << server.problem();
-    testsupport::RunnerHarness harness;
-    // After the give-up the prompt takes the player back; the back key still works on what shows.
-    auto started = harness.launch(roomRun(server,
+TEST_F(TableReconnect, WithTheServerGoneTheReconnectGivesUpAndTheApplicationGoesOn) {
+    ASSERT_TRUE(server_.ok()) << server_.problem();
+    // After the give-up the prompt takes the player back to what was before the table.
+    auto started = harness_.launch(roomRun(server_,
                                           "dump before.json\n"
                                           "wait kLoadingAnimationLayer 30\n"
                                           "wait promptText 60\nshot gave-up\n"
                                           "gone kLoadingAnimationLayer 5\n"
                                           "tap comformButton\ngone NetworkProcessCenter 20\nsleep 1\nshot after\nquit\n"));
     ASSERT_TRUE(waitForFile(started->outcome.folder / "before.json", 60000));
-    server.signal(SIGKILL);
-    RunnerOutcome outcome = harness.finish(*started);
+    server_.signal(SIGKILL);
+    RunnerOutcome outcome = harness_.finish(*started);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.describe();
     const auto prompts = outcome.logEntries("prompt: ");
     ASSERT_FALSE(prompts.empty()) << outcome.describe();

@@ -18,12 +18,12 @@ RoomRunners::RoomRunners(testsupport::LocalServerStack& server, testsupport::Run
 std::filesystem::path RoomRunners::dataDir(size_t runner) const { return folders_ / kCodes[runner]; }
 
 testsupport::RunnerRun RoomRunners::run(const std::string& script, const std::string& code, const std::filesystem::path& data,
-                                        const std::vector<std::string>& arguments) const {
+                                        const std::vector<std::string>& arguments, double speed) const {
     testsupport::RunnerRun run;
     run.configFile = server_.clientConfig();
     run.script = script;
     run.dataDir = data;
-    run.speed = options_.speed;
+    run.speed = speed;
     run.arguments = {"--wechat-code", code};
     run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
     run.timeoutMs = options_.timeoutMs;
@@ -34,7 +34,7 @@ bool RoomRunners::createRoom(std::string& why) {
     testsupport::RunnerOutcome owner = harness_.run(run(testsupport::kFirstSignInScript +
                                                             "tap BtnCreateRoom\nwait BtnCreate\nsleep 0.5\ntap BtnCreate\n" +
                                                             kEnterRoom + "quit\n",
-                                                        kCodes[0], dataDir(0), options_.ownerArguments));
+                                                        kCodes[0], dataDir(0), options_.ownerArguments, options_.speed));
     if (owner.exitCode != 0) {
         why = owner.describe();
         return false;
@@ -48,18 +48,27 @@ bool RoomRunners::createRoom(std::string& why) {
     return true;
 }
 
+testsupport::RunnerRun RoomRunners::roomRun(size_t runner, const std::string& script) const {
+    if (runner == 0) {
+        return run("wait weChatLoginButton 15\n" + testsupport::kLaterSignInScript + kEnterRoom + script, kCodes[0], dataDir(0),
+                   options_.ownerArguments, options_.ownerSpeed > 0 ? options_.ownerSpeed : options_.speed);
+    }
+    return run(testsupport::kFirstSignInScript + "tap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\n" + testsupport::keypadTaps(room_) +
+                   kEnterRoom + script,
+               kCodes[runner], dataDir(runner), options_.guestArguments, options_.speed);
+}
+
 std::vector<testsupport::RunnerOutcome> RoomRunners::play(const std::string& ownerScript,
                                                           const std::vector<std::string>& guestScripts) {
-    std::vector<testsupport::RunnerRun> runs = {run("wait weChatLoginButton 15\n" + testsupport::kLaterSignInScript + kEnterRoom +
-                                                        ownerScript,
-                                                    kCodes[0], dataDir(0), options_.ownerArguments)};
+    std::vector<testsupport::RunnerRun> runs = {roomRun(0, ownerScript)};
     for (size_t guest = 0; guest < 3; ++guest) {
-        const std::string script = guest < guestScripts.size() ? guestScripts[guest] : "quit\n";
-        runs.push_back(run(testsupport::kFirstSignInScript + "tap BtnJoinRoom\nwait BtnNum_1\nsleep 0.5\n" +
-                               testsupport::keypadTaps(room_) + kEnterRoom + script,
-                           kCodes[guest + 1], dataDir(guest + 1), options_.guestArguments));
+        runs.push_back(roomRun(guest + 1, guest < guestScripts.size() ? guestScripts[guest] : "quit\n"));
     }
     return harness_.runTogether(runs);
+}
+
+std::unique_ptr<testsupport::RunnerHarness::Started> RoomRunners::launch(size_t runner, const std::string& script) {
+    return harness_.launch(roomRun(runner, script));
 }
 
 }  // namespace integrationtest

@@ -4,6 +4,7 @@
 // guests join it by number, each with its own data folder and script.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace integrationtest {
 
 struct RoomRunnerOptions {
     double speed = 10;
+    double ownerSpeed = 0;  // 0: `speed`
     int timeoutMs = 90000;
     std::vector<std::string> ownerArguments;  // more runner options for the owner
     std::vector<std::string> guestArguments;
@@ -29,12 +31,15 @@ public:
     // Runs the owner (chair 0) and three guests together, each script starting in its lobby
     // and ending with the runner entered into the room first ("wait roomNumberLabel").
     std::vector<testsupport::RunnerOutcome> play(const std::string& ownerScript, const std::vector<std::string>& guestScripts);
+    // The same for one runner (0 the owner, 1-3 a guest), left running (RunnerHarness::launch).
+    std::unique_ptr<testsupport::RunnerHarness::Started> launch(size_t runner, const std::string& script);
 
     std::filesystem::path dataDir(size_t runner) const;
 
 private:
     testsupport::RunnerRun run(const std::string& script, const std::string& code, const std::filesystem::path& data,
-                               const std::vector<std::string>& arguments) const;
+                               const std::vector<std::string>& arguments, double speed) const;
+    testsupport::RunnerRun roomRun(size_t runner, const std::string& script) const;
 
     testsupport::LocalServerStack& server_;
     testsupport::RunnerHarness& harness_;

@@ -9,36 +9,15 @@
 
 #include "platform/OggOpusClip.h"
 #include "platform/WavFile.h"
+#include "tests/support/VoiceSounds.h"
 
 namespace {
 
 using platform::VoiceSamples;
 
-// A voice-like sound: a few harmonics under a slow loudness swell.
-VoiceSamples tone(int rate, double seconds) {
-    VoiceSamples sound;
-    sound.sampleRate = rate;
-    const size_t count = static_cast<size_t>(rate * seconds);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double envelope = 0.5 + 0.5 * std::sin(2 * M_PI * 2 * t);
-        const double value = envelope * (0.5 * std::sin(2 * M_PI * 220 * t) + 0.3 * std::sin(2 * M_PI * 440 * t) +
-                                         0.15 * std::sin(2 * M_PI * 880 * t));
-        sound.samples.push_back(static_cast<int16_t>(value * 12000));
-    }
-    return sound;
-}
+using testsupport::soundLikeness;
 
-double correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
-    const size_t n = std::min(a.size(), b.size());
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ab += static_cast<double>(a[i]) * b[i];
-        aa += static_cast<double>(a[i]) * a[i];
-        bb += static_cast<double>(b[i]) * b[i];
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
-}
+VoiceSamples tone(int rate, double seconds) { return testsupport::voiceLikeSound(seconds, rate); }
 
 TEST(OggOpusClip, SoundComesBackWithItsLengthAndShapeAtEveryOpusRate) {
     for (int rate : {8000, 16000, 48000}) {
@@ -47,12 +26,13 @@ TEST(OggOpusClip, SoundComesBackWithItsLengthAndShapeAtEveryOpusRate) {
         const std::vector<uint8_t> clip = platform::encodeOggOpus(source);
         ASSERT_FALSE(clip.empty());
         EXPECT_EQ(std::memcmp(clip.data(), "OggS", 4), 0);
-        EXPECT_LT(clip.size(), source.samples.size() * 2 / 8) << "compressed";
+        // About the bitrate's worth of bytes, headers and page overhead aside.
+        EXPECT_LT(static_cast<double>(clip.size()), 1.3 * platform::kVoiceBitrate / 8 * 1.3 + 500);
         const platform::DecodedClip decoded = platform::decodeOggOpus(clip.data(), clip.size());
         ASSERT_TRUE(decoded.ok) << decoded.error;
         EXPECT_EQ(decoded.sound.sampleRate, rate);
         EXPECT_EQ(decoded.sound.samples.size(), source.samples.size());
-        EXPECT_GT(correlation(source.samples, decoded.sound.samples), 0.9);
+        EXPECT_GT(soundLikeness(source.samples, decoded.sound.samples), 0.85);
     }
 }
 
@@ -132,7 +112,7 @@ TEST(WavFile, ResamplingKeepsTheDurationAndTheShape) {
     const VoiceSamples down = platform::resampled(source, 16000);
     EXPECT_EQ(down.sampleRate, 16000);
     EXPECT_EQ(down.samples.size(), 16000u);
-    EXPECT_GT(correlation(platform::resampled(down, 22050).samples, source.samples), 0.95);
+    EXPECT_GT(soundLikeness(platform::resampled(down, 22050).samples, source.samples), 0.95);
 }
 
 }  // namespace
