@@ -6,9 +6,6 @@ namespace server::store {
 
 namespace {
 
-constexpr uint32_t kGameIdBase = 100000;
-
-// The public number is derived from the user id, so it is unique without a column of its own.
 #define ACCOUNT_COLUMNS "user_id, account_name, nickname, gender, face_id, room_cards, guest_machine"
 
 Account readAccount(const Statement& row) {
@@ -34,6 +31,11 @@ std::optional<Account> AccountStore::findById(uint32_t userId) {
         return std::nullopt;
     }
     return readAccount(query);
+}
+
+std::optional<Account> AccountStore::findByGameId(uint32_t gameId) {
+    if (gameId <= kGameIdBase) return std::nullopt;
+    return findById(gameId - kGameIdBase);
 }
 
 std::optional<Account> AccountStore::findByAccountName(const std::string& accountName) {

@@ -24,6 +24,8 @@ public:
     std::optional<Account> robotAccount(int robotNumber);
 
     std::optional<Account> findById(uint32_t userId);
+    // By the public number (kGameIdBase + user id); none for a number at or below the base.
+    std::optional<Account> findByGameId(uint32_t gameId);
     std::optional<Account> findByAccountName(const std::string& accountName);
     std::optional<uint32_t> userForWeChatCode(const std::string& wechatCode);
 

@@ -11,6 +11,10 @@ namespace server::store {
 // The table rule as eight words: city type, rounds, play mode, 缺门, 卡子, 大将抹, 连九, 般般高.
 using RuleWords = std::array<uint16_t, 8>;
 
+// An account's public number (game id, "ID:100001" in the lobby) is this plus its user id, so it
+// is unique without a column of its own and never 100000 or below.
+constexpr uint32_t kGameIdBase = 100000;
+
 struct Account {
     uint32_t userId = 0;
     uint32_t gameId = 0;

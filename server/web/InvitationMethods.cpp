@@ -1,5 +1,6 @@
-// The invitation programme. A player's invitation code is their user id in decimal. A new player
-// binds an inviter's code once and gets cards at once; the inviter earns cards for each friend
+// The invitation programme. A player's invitation code is their public number (the game id the
+// lobby shows as "ID:100001") in decimal. A new player binds an inviter's code once and gets cards
+// at once; the inviter earns cards for each friend
 // who bound and each friend who has played, up to a number of friends, plus a bonus when that
 // many have played, and claims what is owed whenever they like. Every reward is a row of its own
 // kind, so nothing is granted twice. Progress, binding and claiming act for one player and need
@@ -9,6 +10,7 @@
 
 #include "server/web/Base64Text.h"
 #include "server/web/DecimalText.h"
+#include "server/web/InvitationCode.h"
 #include "server/web/JsonAnswer.h"
 #include "server/web/MethodHandlers.h"
 #include "server/web/ServiceMethods.h"
@@ -132,7 +134,7 @@ std::string getBindShare(ServiceContext& context, const SoapRequest& request) {
         return failureAnswer(kNoSuchUser);
     }
     const ShareTexts& texts = context.settings.inviteShare;
-    std::string code = std::to_string(account->userId);
+    std::string code = invitationCodeOf(*account);
     return shareAnswer(context, texts, replaced(texts.detail, "%CODE%", code),
                        context.addressOr(texts.url, "/share/invite") + "?code=" + code);
 }
@@ -150,6 +152,9 @@ std::string getBindProgress(ServiceContext& context, const SoapRequest& request)
         ledger = ledgerOf(context, account->userId);
         inviter = context.store.service().inviterOf(account->userId);
     }
+    // Bindings are kept by user id; the player sees the inviter's code (non-zero: bound, even when
+    // the inviter's account has gone).
+    std::optional<store::Account> inviterAccount = inviter ? context.store.accounts().findById(*inviter) : std::nullopt;
     JsonAnswer answer;
     answer.beginObject().field("Retcode", 1).field("Messagee", "").beginObject("userinfo").beginArray("friList");
     for (const Friend& entry : ledger.friends) {
@@ -170,10 +175,10 @@ std::string getBindProgress(ServiceContext& context, const SoapRequest& request)
     answer.field("userid", int64_t{account->userId})
         .flag("played", hasPlayed(context, account->userId))
         .flag("showbind", rules.enabled && !inviter)
-        .field("codeid", inviter ? int64_t{*inviter} : 0)
+        .field("codeid", inviterAccount ? int64_t{inviterAccount->gameId} : (inviter ? int64_t{*inviter} : 0))
         .field("cardnum", ledger.received)
         .field("overnum", ledger.claimable())
-        .field("gameidx16", std::to_string(account->userId));
+        .field("gameidx16", invitationCodeOf(*account));
     return answer.endObject().endObject().text();
 }
 
@@ -186,7 +191,7 @@ std::string getBindReward1(ServiceContext& context, const SoapRequest& request) 
     if (!invitee) {
         return failureAnswer(kSignInRefused);
     }
-    std::optional<store::Account> inviter = accountOf(context, argument(request, "codeid"));
+    std::optional<store::Account> inviter = accountOfInvitationCode(context.store.accounts(), argument(request, "codeid"));
     if (!inviter || inviter->userId == invitee->userId) {
         return failureAnswer("邀请码无效，请确认后再输入");
     }

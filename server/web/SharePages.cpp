@@ -2,6 +2,7 @@
 
 #include "server/web/DecimalText.h"
 #include "server/web/HtmlPage.h"
+#include "server/web/InvitationCode.h"
 
 namespace server::web {
 
@@ -88,13 +89,13 @@ std::optional<PageAnswer> sharePage(ServiceContext& context, const std::string& 
 
 PageAnswer invitationPage(ServiceContext& context, const std::string& codeText) {
     const std::string& title = context.settings.inviteShare.title;
-    std::optional<uint32_t> code = parseUserId(codeText);
-    if (!code || !context.store.accounts().findById(*code)) {
+    std::optional<store::Account> inviter = accountOfInvitationCode(context.store.accounts(), codeText);
+    if (!inviter) {
         return {404, htmlPage(title, "<h1>" + htmlEscape(title) + "</h1><p>这个邀请码无效。</p>" +
                                          openInAppLink(0, "打开游戏"))};
     }
     std::string body = "<h1>" + htmlEscape(title) + "</h1><p>邀请码</p><p class=\"number\" id=\"invitation-code\">" +
-                       std::to_string(*code) + "</p><p>打开游戏，在大厅的「邀请有奖」里输入邀请码，领取房卡奖励。</p>" +
+                       invitationCodeOf(*inviter) + "</p><p>打开游戏，在大厅的「邀请有奖」里输入邀请码，领取房卡奖励。</p>" +
                        openInAppLink(0, "打开游戏");
     return {200, htmlPage(title, body)};
 }

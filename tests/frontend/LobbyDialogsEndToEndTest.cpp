@@ -187,7 +187,9 @@ TEST_F(LobbyDialogsEndToEnd, AFriendBindsTheInvitersCodeAndTheInviterClaimsOnce)
     ASSERT_EQ(first.exitCode, 0) << first.describe();
     const std::string code = dumpedText(first.readFile("code.json"), "ShareNumber");
     ASSERT_FALSE(code.empty());
-    EXPECT_EQ(code, serverValue(server, "SELECT user_id FROM wechat_identities WHERE wechat_code = ?", "inviter"));
+    // The code is the number the lobby shows the player as theirs.
+    EXPECT_EQ("ID:" + code, dumpedText(first.readFile("code.json"), "TxtGameID"));
+    EXPECT_EQ(std::stoll(code), 100000 + std::stoll(serverValue(server, "SELECT user_id FROM wechat_identities WHERE wechat_code = ?", "inviter")));
 
     // The friend types the code on the bind panel's keypad; the reward joins the count at once.
     RunnerOutcome friendRun = harness.run(runOf(

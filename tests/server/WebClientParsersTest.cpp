@@ -75,7 +75,7 @@ TEST_F(WebClientParsers, InvitationProgressAndRewardsReadAsTheScreenExpects) {
     ResultDictionaryPtr bound = parsed(&P::ResponseGetBindReward1, "GetBindReward1",
                                        {{"userid", std::to_string(invitee.userId)},
                                         {"pwd", issuedInvitee.secret},
-                                        {"codeid", std::to_string(inviter.userId)}});
+                                        {"codeid", std::to_string(inviter.gameId)}});
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->getInteger("Retcode"), 1);
     EXPECT_EQ(bound->getInteger("cardnum"), 3);
@@ -93,7 +93,7 @@ TEST_F(WebClientParsers, InvitationProgressAndRewardsReadAsTheScreenExpects) {
     EXPECT_EQ(progress->getInteger("config2"), 10) << "the bonus";
     EXPECT_EQ(progress->getInteger("config4"), 10) << "the maximum";
     EXPECT_EQ(progress->getInteger("overnum"), 2);
-    EXPECT_EQ(progress->getText("gameidx16"), std::to_string(inviter.userId));
+    EXPECT_EQ(progress->getText("gameidx16"), std::to_string(inviter.gameId));
     EXPECT_TRUE(progress->getBool("showbind"));
     EXPECT_EQ(progress->getInteger("codeid"), 0);
 

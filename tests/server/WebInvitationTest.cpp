@@ -43,7 +43,8 @@ protected:
         EXPECT_EQ(json.retcode(), 1);
         return json;
     }
-    static std::string code(const webtest::store::Account& who) { return std::to_string(who.userId); }
+    // The code a player is shown: the public number of the lobby's "ID:".
+    static std::string code(const webtest::store::Account& who) { return std::to_string(who.gameId); }
 
     // The player finishes a round of a match with three others.
     void plays(const webtest::store::Account& who) {
@@ -89,9 +90,21 @@ TEST_F(WebInvitation, BindingAnInvitersCodeRewardsTheNewPlayerOnce) {
     EXPECT_EQ(stack.cardsOf(inviter.userId), 10) << "the inviter's cards wait to be claimed";
 }
 
+TEST_F(WebInvitation, ACodeIsThePublicNumberAndAnOldUserIdCodeStillNamesItsPlayer) {
+    ASSERT_EQ(code(inviter), "100001");
+    EXPECT_EQ(Json::textOf(progress(inviter).root()["userinfo"], "gameidx16"), "100001");
+    // A code from before, the bare user id, binds the same inviter; the binding reads back as
+    // the inviter's code.
+    ASSERT_EQ(bind(friendB, std::to_string(inviter.userId)).retcode(), 1);
+    EXPECT_EQ(stack.db->service().inviterOf(friendB.userId), inviter.userId);
+    EXPECT_EQ(Json::intOf(progress(friendB).root()["userinfo"], "codeid"), inviter.gameId);
+    EXPECT_EQ(progress(inviter).root()["userinfo"]["friList"].Size(), 1u);
+}
+
 TEST_F(WebInvitation, CodesThatNameNoOtherPlayerAreRefused) {
     ASSERT_EQ(bind(friendB, code(inviter)).retcode(), 1);
-    const std::string refused[] = {"", "abc", "0", "-1", "1 OR 1=1", code(inviter) + "'", "99999999", "4294967296"};
+    const std::string refused[] = {"", "abc", "0", "-1", "1 OR 1=1", code(inviter) + "'", "99999999", "4294967296",
+                                   "100000", "100099"};
     for (const std::string& typed : refused) {
         SCOPED_TRACE(typed);
         EXPECT_EQ(bind(friendC, typed).retcode(), 0);
@@ -139,7 +152,7 @@ TEST_F(WebInvitation, ProgressListsFriendsWithEncodedNamesTheRewardsAndTheOwnCod
     Json boundJson = progress(friendB);
     const rapidjson::Value& bound = boundJson.root()["userinfo"];
     EXPECT_FALSE(Json::flagOf(bound, "showbind"));
-    EXPECT_EQ(Json::intOf(bound, "codeid"), inviter.userId);
+    EXPECT_EQ(Json::intOf(bound, "codeid"), inviter.gameId) << "the inviter's code";
     EXPECT_EQ(bound["friList"].Size(), 0u);
 
     EXPECT_EQ(stack.callJson("GetBindProgress", {{"userid", "777777"}, {"pwd", secrets[inviter.userId]}}).retcode(), 0);
@@ -152,12 +165,12 @@ TEST_F(WebInvitation, ProgressBindingAndClaimsActOnlyWithThePlayersOwnPassword) 
                                   secrets[inviter.userId] + "0"};
     for (const std::string& password : others) {
         SCOPED_TRACE("pwd " + password);
-        const webtest::Params claimer = {{"userid", code(inviter)}, {"pwd", password}};
+        const webtest::Params claimer = {{"userid", std::to_string(inviter.userId)}, {"pwd", password}};
         Json claimed = stack.callJson("GetBindReward2", claimer);
         EXPECT_EQ(claimed.retcode(), 0);
         EXPECT_FALSE(claimed.message().empty());
         EXPECT_EQ(stack.callJson("GetBindProgress", claimer).retcode(), 0) << "a player's friends are private";
-        Json bound = stack.callJson("GetBindReward1", {{"userid", code(friendC)}, {"pwd", password}, {"codeid", code(inviter)}});
+        Json bound = stack.callJson("GetBindReward1", {{"userid", std::to_string(friendC.userId)}, {"pwd", password}, {"codeid", code(inviter)}});
         EXPECT_EQ(bound.retcode(), 0);
     }
     EXPECT_EQ(stack.cardsOf(inviter.userId), inviterCards);
@@ -166,7 +179,7 @@ TEST_F(WebInvitation, ProgressBindingAndClaimsActOnlyWithThePlayersOwnPassword) 
 
     // The form without a password is not a call of these methods any more.
     for (const char* method : {"GetBindProgress", "GetBindReward2"}) {
-        webtest::SoapReply reply = stack.post("/soap", webtest::envelope(method, {{"userid", code(inviter)}}));
+        webtest::SoapReply reply = stack.post("/soap", webtest::envelope(method, {{"userid", std::to_string(inviter.userId)}}));
         EXPECT_EQ(reply.status, 500) << method;
         EXPECT_EQ(webtest::faultCode(reply.body), "soap:Client") << method;
     }
@@ -236,7 +249,7 @@ TEST_F(WebInvitation, ClaimsAtTheSameTimeGrantOnlyOnce) {
 }
 
 TEST_F(WebInvitation, TheInvitationShareCarriesTheOwnCode) {
-    Json json = stack.callJson("GetBindShare", {{"userid", code(inviter)}});
+    Json json = stack.callJson("GetBindShare", {{"userid", std::to_string(inviter.userId)}});
     EXPECT_EQ(json.retcode(), 1);
     EXPECT_NE(Json::textOf(json.root(), "detail").find(code(inviter)), std::string::npos);
     EXPECT_EQ(Json::textOf(json.root(), "detail").find("%CODE%"), std::string::npos);

@@ -84,9 +84,13 @@ TEST_F(WebSharePage, LinksThatNameNoRoomGetAPlainAnswer) {
 
 TEST_F(WebSharePage, TheInvitationPageShowsTheCode) {
     const uint32_t inviter = stack.signIn("wx-inviter").first;
-    Page page = get("/share/invite?code=" + std::to_string(inviter));
-    EXPECT_EQ(page.status, 200);
-    EXPECT_TRUE(page.has("id=\"invitation-code\">" + std::to_string(inviter) + "<"));
+    const std::string code = std::to_string(webtest::store::kGameIdBase + inviter);
+    // The code, or a link of before with the bare user id: the page shows the code.
+    for (const std::string& linked : {code, std::to_string(inviter)}) {
+        Page page = get("/share/invite?code=" + linked);
+        EXPECT_EQ(page.status, 200) << linked;
+        EXPECT_TRUE(page.has("id=\"invitation-code\">" + code + "<")) << linked;
+    }
     EXPECT_EQ(get("/share/invite?code=424242").status, 404);
     EXPECT_EQ(get("/share/invite").status, 404);
 }
