@@ -71,7 +71,9 @@ public:
     // The match result after the last round (or a dismissal), opened from the round result; none
     // until the results screens install theirs.
     static constexpr const char* kMatchResultName = "GameAllEndLayer";
-    static constexpr int kMatchResultZOrder = 20;
+    // Over every table control and dialog (the corner menu, the chat panel and the dismiss vote
+    // lie higher than 20): the match is over and this is what the player acts on.
+    static constexpr int kMatchResultZOrder = 102;
     using MatchResultFactory = std::function<engine::Node*()>;
     static void setMatchResultFactory(MatchResultFactory factory);
     void showGameAllEndLayer();
