@@ -71,12 +71,18 @@ HandCardSprite* SparrowCardControl::makeHandTile(uint8_t card) {
 }
 
 int SparrowCardControl::handZOrder(int index) const {
+    // Face up at the round end, a side tile shows its face in its lower part: up each side column
+    // the upper tile lies on top, covering only the top edge of the one below.
+    if (atGameEnd_ && (userType_ == 0 || userType_ == 2)) return faceUpColumnZOrder(index);
     switch (userType_) {
         case 0: return 14 - index;
         case 2: return 5;
         default: return index;
     }
 }
+
+// The right column runs up and the left one down: the order that puts upper tiles on top.
+int SparrowCardControl::faceUpColumnZOrder(int order) const { return userType_ == 2 ? kMeldZBase - order : order; }
 
 void SparrowCardControl::layoutHand(bool lastApart) {
     if (isLocalSeat() || atGameEnd_) {
@@ -256,7 +262,7 @@ void SparrowCardControl::placeMeld(Meld& meld, int weaveIndex) {
         if (j < 3) {
             auto k = static_cast<float>(j);
             tile->setPosition(slot.first.x + slot.step.x * k, slot.first.y + slot.step.y * k);
-            tile->setLocalZOrder(userType_ == 0 ? kMeldZBase - order : order);
+            tile->setLocalZOrder(faceUpColumnZOrder(order));
         } else {
             // The fourth tile of a kong lies on the middle one.
             tile->setPosition(slot.first.x + slot.step.x, slot.first.y + slot.step.y + slot.gangLift);

@@ -113,6 +113,8 @@ private:
     void removeHandAt(size_t index);
     void removeAllHand();
     int handZOrder(int index) const;
+    // Drawing order of the order-th face-up tile of a column (melds, the round end's hand).
+    int faceUpColumnZOrder(int order) const;
     int resType() const;
     uint8_t magicCard() const;
     bool atGameEnd_ = false;

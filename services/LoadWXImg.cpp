@@ -17,9 +17,11 @@ std::string LoadWXImg::cacheFile(const std::string& tag) {
 }
 
 void LoadWXImg::LoadWXIcon(int32_t userId, int size, const std::string& notification) {
+    const std::string baseUrl = GameCfg::GetInstance()->getWechatHeadUrl();
+    if (baseUrl.empty()) return;  // no picture service configured: the default head stays
     engine::RefPtr<LoadWXImg> self(this);
     const engine::HttpRequest* request =
-        RequestImage(iconUrl(GameCfg::GetInstance()->getWechatHeadUrl(), userId, size), "", iconTag(userId, size),
+        RequestImage(iconUrl(baseUrl, userId, size), "", iconTag(userId, size),
                      [self](engine::HttpClient* client, engine::HttpResponse* response) {
                          self->onHttpRequestImageCompleted(client, response);
                      });

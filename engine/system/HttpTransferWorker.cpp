@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 
@@ -12,6 +13,19 @@ namespace {
 
 // More than this many at once gain nothing for a handful of pictures and SOAP calls.
 constexpr size_t kMaxConcurrentTransfers = 8;
+
+// curl guesses a scheme for a bare "host/path" (so "0/x" would go to 0.0.0.0); only an explicit
+// http or https URL is fetched.
+bool hasHttpScheme(const std::string& url) {
+    auto startsWith = [&url](const char* prefix) {
+        size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() < n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -45,6 +59,7 @@ struct HttpTransferWorker::Transfer {
     }
 
     bool prepare() {
+        if (!hasHttpScheme(job.url)) return false;
         easy = curl_easy_init();
         if (!easy) return false;
         bool hasExpect = false;

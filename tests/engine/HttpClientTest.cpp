@@ -251,6 +251,8 @@ TEST_F(HttpClientTest, UnreachableOrRefusedTargetsFailExactlyOnce) {
         "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/refused",
         "file:///etc/hostname",  // only http and https may be fetched
         "not a url at all",
+        // No scheme: never guessed into a host name (an empty base once made "0/x" go to 0.0.0.0).
+        "127.0.0.1:" + std::to_string(server_.port()) + "/echo",
     };
     HttpClient client;
     for (const auto& url : cases) {

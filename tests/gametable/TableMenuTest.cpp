@@ -4,9 +4,14 @@
 
 #include "app/AppData.h"
 #include "engine/media/audio/NullAudioBackend.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "gametable/ChatLayer.h"
@@ -144,6 +149,60 @@ TEST_F(TableMenuTest, AStyleChoiceIsStoredAndAppliedUnlessItIsTheOneInUse) {
         EXPECT_EQ(center()->getChildByName("GameSetLayer"), nullptr) << "the panel closes on any touch";
         engine::UserDefault::getInstance()->deleteValueForKey(c.setting);
     }
+}
+
+// The colour at a picture's centre: the desk fills its whole picture, a desk button its middle.
+uint32_t centreColour(const engine::Bitmap& pixels, const engine::FrameRect& rect) {
+    return pixels.at(static_cast<int>(rect.x + rect.width / 2), static_cast<int>(rect.y + rect.height / 2));
+}
+
+int colourDistance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        sum += d * d;
+    }
+    return sum;
+}
+
+TEST_F(TableMenuTest, EachDeskChoiceShowsTheDeskItsButtonPictures) {
+    const char* const buttons[3] = {"bgGreenButton", "bgBlueButton", "bgYellowButton"};
+    const char* const pictures[3] = {"QELA_Set_HuanFu/qela_set_huanfu_bg_green.png",
+                                     "QELA_Set_HuanFu/qela_set_huanfu_bg_blue.png",
+                                     "QELA_Set_HuanFu/qela_set_huanfu_bg_yellow.png"};
+    uint32_t buttonColours[3];
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("set_image.plist"));
+    for (int i = 0; i < 3; ++i) {
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(pictures[i]);
+        ASSERT_NE(frame, nullptr) << pictures[i];
+        buttonColours[i] = centreColour(frame->getTexture()->bitmap(), frame->getRect());
+    }
+    for (int i : {2, 1, 0}) {
+        SCOPED_TRACE(buttons[i]);
+        tapButton("menuButton");
+        step(0.3);
+        tapButton("skinButton");
+        step(0.3);
+        ASSERT_TRUE(tapButton(buttons[i]));
+        step(0.3);
+        // What the session controller does with the stored choice.
+        center()->ChangeDeskRes(session().deskType);
+        auto* desk = dynamic_cast<engine::Sprite*>(center()->getChildByName("background"));
+        ASSERT_NE(desk, nullptr);
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(desk->getTextureFileName());
+        ASSERT_NE(texture, nullptr) << desk->getTextureFileName();
+        const engine::FrameRect whole{0, 0, static_cast<float>(texture->getPixelsWide()),
+                                      static_cast<float>(texture->getPixelsHigh())};
+        const uint32_t deskColour = centreColour(texture->bitmap(), whole);
+        int nearest = 0;
+        for (int j = 1; j < 3; ++j) {
+            if (colourDistance(deskColour, buttonColours[j]) < colourDistance(deskColour, buttonColours[nearest])) {
+                nearest = j;
+            }
+        }
+        EXPECT_EQ(buttons[nearest], std::string(buttons[i])) << desk->getTextureFileName();
+    }
+    engine::UserDefault::getInstance()->deleteValueForKey("GameDeskColorType");
 }
 
 TEST_F(TableMenuTest, PhrasesAndChatLinesShowAtTheSendersSeatInTheirVoice) {

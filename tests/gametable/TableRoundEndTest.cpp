@@ -3,6 +3,10 @@
 // and the pao stage before a round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/armature/Armature.h"
 #include "engine/media/audio/NullAudioBackend.h"
 #include "engine/scene/Director.h"
@@ -10,6 +14,7 @@
 #include "engine/system/UserDefault.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
+#include "gametable/CardArt.h"
 #include "gametable/CardSprite.h"
 #include "gametable/GameTypeSelectLayer.h"
 #include "gametable/NetworkProcessCenter.h"
@@ -79,6 +84,47 @@ TEST_F(TableRoundEndTest, AWinOnADiscardShowsEveryHandFaceUpWithTheWinningTileAp
     EXPECT_EQ(takeRequests(), (std::vector<std::string>{"round-ready"}));
     EXPECT_EQ(center()->getChildByName(NetworkProcessCenter::kRoundResultName), nullptr);
     EXPECT_EQ(seat(1)->getHandCardCount(), 0);
+}
+
+TEST_F(TableRoundEndTest, EveryFaceUpTileOfTheSideSeatsShowsItsFace) {
+    startRound(tiles("01 02 03 04 05 06 07 08 09 11 12 13 21"), 1);
+    CMD_S_GameEnd end{};
+    end.wHuUser = 0;
+    end.cbHuCard = 0x21;
+    end.dwHuKind[0] = 1;
+    end.wProvideUser = 1;
+    for (uint16_t chair = 0; chair < 4; ++chair) {
+        setHand(end, chair, chair == 0 ? "01 02 03 04 05 06 21" : "11 12 13 14 15 16 17");
+        end.cbWeaveCount[chair] = 2;
+        end.WeaveItemArray[chair][0] = {0x08, 0x31, 1, static_cast<uint16_t>((chair + 1) % 4), {}};
+        end.WeaveItemArray[chair][1] = {0x08, 0x27, 1, static_cast<uint16_t>((chair + 2) % 4), {}};
+    }
+    gameEnd(end);
+    // A side tile's face fills the lower part of its picture: where two tiles of a column overlap,
+    // the one drawn on top must be the upper one, which covers only the other's top edge.
+    for (int view : {0, 2}) {
+        SCOPED_TRACE("view seat " + std::to_string(view));
+        std::vector<engine::Rect> drawn;
+        seat(view)->forEachVisibleInDrawingOrder([&](engine::Node& node) {
+            auto* tile = dynamic_cast<CardSprite*>(&node);
+            if (tile && tile->getCardType() == cardart::pengType(view)) drawn.push_back(node.getWorldBoundingBox());
+        });
+        ASSERT_EQ(drawn.size(), 13u) << "seven hand tiles and two melds, face up";
+        int overlaps = 0;
+        for (size_t below = 0; below < drawn.size(); ++below) {
+            for (size_t above = below + 1; above < drawn.size(); ++above) {
+                const engine::Rect& a = drawn[below];
+                const engine::Rect& b = drawn[above];
+                const float shared = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+                const bool sameColumn = std::min(a.getMaxX(), b.getMaxX()) > std::max(a.getMinX(), b.getMinX());
+                if (!sameColumn || shared <= 1) continue;
+                ++overlaps;
+                EXPECT_GT(b.getMinY(), a.getMinY()) << "a tile at y " << b.getMinY() << " covers the face of the one at y "
+                                                    << a.getMinY();
+            }
+        }
+        EXPECT_GT(overlaps, 0) << "the column's tiles overlap, so their order matters";
+    }
 }
 
 TEST_F(TableRoundEndTest, ADrawnRoundPlaysTheDrawnBannerInTheMiddle) {

@@ -159,7 +159,7 @@ TEST_F(SandboxPaymentTest, AConfirmedPaymentCallsTheCompletionEntryOnce) {
     press(platform::kPaymentConfirmName);
     press(platform::kPaymentCancelName);  // too late: the sheet has decided
     // The cards arrive and the host's sheet and note go: the client tells the player.
-    ASSERT_TRUE(servicetest::drainUntil([this] {
+    ASSERT_TRUE(servicetest::drainUntil([] {
         director()->stepFrames(1);
         return AppData::GetInstance()->getUserData()->lRoomCard == 14;
     }));
