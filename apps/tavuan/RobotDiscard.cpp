@@ -5,6 +5,7 @@
 
 #include "gametable/LocalHandAnalysis.h"
 #include "rules/GameLogic.h"
+#include "rules/ReadyDistance.h"
 #include "rules/TileCodes.h"
 
 namespace runner {
@@ -30,6 +31,33 @@ int keepValue(uint8_t card, const std::map<uint8_t, int>& counts) {
     }
     if (isTerminal(card)) value -= 1;
     return value;
+}
+
+// What a discard leaves: how far the hand is from ready, and how many unseen tiles would bring it
+// one step closer (more is better among discards of the same distance).
+struct DiscardOutlook {
+    int distance = rules::kNeverReady;
+    int32_t closerDraws = 0;
+};
+
+DiscardOutlook outlookAfter(const rules::CGameLogic& logic, rules::CardIndexArray counts, uint8_t discard,
+                            const RobotHand& hand) {
+    const auto meldCount = static_cast<uint8_t>(hand.melds.size());
+    --counts[rules::tiles::toIndex(discard)];
+    DiscardOutlook outlook;
+    outlook.distance = rules::ReadyDistance(logic, counts, hand.melds.data(), meldCount);
+    if (outlook.distance == rules::kNeverReady) return outlook;
+    for (uint8_t index = 0; index < rules::MAX_CARD_KIND; ++index) {
+        if (counts[index] >= 4) continue;
+        const int32_t left = hand.cardLeft ? hand.cardLeft(index) : 1;
+        if (left <= 0) continue;
+        ++counts[index];
+        if (rules::ReadyDistance(logic, counts, hand.melds.data(), meldCount) < outlook.distance) {
+            outlook.closerDraws += left;
+        }
+        --counts[index];
+    }
+    return outlook;
 }
 
 }  // namespace
@@ -66,22 +94,70 @@ uint8_t chooseRobotDiscard(const RobotHand& hand, const std::vector<uint8_t>& al
         if (best != 0) return best;
     }
 
+    // Not ready yet: the discard that leaves the hand closest to ready, then the one most unseen
+    // tiles improve, then the tile worth least by the tile-value rule.
+    rules::CGameLogic logic;
+    rules::ConfigureForTable(logic, hand.tableRule ? hand.tableRule : kNoRule, hand.magicCard);
+    rules::CardIndexArray indexCounts{};
+    for (uint8_t card : hand.tiles) {
+        if (rules::tiles::toIndex(card) < rules::MAX_INDEX) ++indexCounts[rules::tiles::toIndex(card)];
+    }
     std::map<uint8_t, int> counts;
     for (uint8_t card : hand.tiles) ++counts[card];
+    auto rank = [](uint8_t c) { return isHonour(c) ? 0 : isTerminal(c) ? 1 : 2; };
     uint8_t best = 0;
+    DiscardOutlook bestOutlook;
     int bestValue = 0;
     for (uint8_t card : candidates) {
         if (card == hand.magicCard && candidates.size() > 1) continue;
-        int value = keepValue(card, counts);
-        // Equal worth: honours before terminals before the rest, higher values first.
-        auto rank = [](uint8_t c) { return isHonour(c) ? 0 : isTerminal(c) ? 1 : 2; };
-        if (best == 0 || value < bestValue ||
-            (value == bestValue && (rank(card) < rank(best) || (rank(card) == rank(best) && card > best)))) {
+        if (rules::tiles::toIndex(card) >= rules::MAX_CARD_KIND) continue;
+        const DiscardOutlook outlook = outlookAfter(logic, indexCounts, card, hand);
+        const int value = keepValue(card, counts);
+        bool better = best == 0 || outlook.distance < bestOutlook.distance;
+        if (!better && outlook.distance == bestOutlook.distance) {
+            better = outlook.closerDraws > bestOutlook.closerDraws ||
+                     (outlook.closerDraws == bestOutlook.closerDraws &&
+                      (value < bestValue ||
+                       // Equal worth: honours before terminals before the rest, higher values first.
+                       (value == bestValue && (rank(card) < rank(best) || (rank(card) == rank(best) && card > best)))));
+        }
+        if (better) {
             best = card;
+            bestOutlook = outlook;
             bestValue = value;
         }
     }
+    if (best == 0 && !candidates.empty()) best = candidates.front();
     return best;
+}
+
+bool robotTakesPeng(const RobotHand& hand, uint8_t tile) {
+    const uint8_t pengIndex = rules::tiles::toIndex(tile);
+    if (pengIndex >= rules::MAX_CARD_KIND) return false;
+    static const uint16_t kNoRule[rules::TABLE_RULE_WORDS] = {};
+    rules::CGameLogic logic;
+    rules::ConfigureForTable(logic, hand.tableRule ? hand.tableRule : kNoRule, hand.magicCard);
+    rules::CardIndexArray counts{};
+    for (uint8_t card : hand.tiles) {
+        if (rules::tiles::toIndex(card) < rules::MAX_CARD_KIND) ++counts[rules::tiles::toIndex(card)];
+    }
+    if (counts[pengIndex] < 2) return false;
+    const int passing = rules::ReadyDistance(logic, counts, hand.melds.data(), static_cast<uint8_t>(hand.melds.size()));
+
+    std::vector<rules::tagWeaveItem> melds = hand.melds;
+    rules::tagWeaveItem peng;
+    peng.wKindOfWeave = rules::ACT_PENG;
+    peng.cbCenterCard = tile;
+    melds.push_back(peng);
+    counts[pengIndex] -= 2;
+    int taking = rules::kNeverReady;
+    for (uint8_t index = 0; index < rules::MAX_CARD_KIND; ++index) {
+        if (counts[index] == 0) continue;
+        --counts[index];
+        taking = std::min(taking, rules::ReadyDistance(logic, counts, melds.data(), static_cast<uint8_t>(melds.size())));
+        ++counts[index];
+    }
+    return taking < passing;
 }
 
 }  // namespace runner

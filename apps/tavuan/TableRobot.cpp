@@ -34,6 +34,23 @@ bool centreOf(engine::Node* node, engine::Vec2& point) {
     return true;
 }
 
+// The local seat's hand and melds, with what the table knows of the rule, the wild tile and the
+// tiles still unseen.
+RobotHand localHand(NetworkProcessCenter* center, SparrowCardControl* seat) {
+    RobotHand hand;
+    hand.tiles = seat->handCardValues();
+    for (const SparrowCardControl::Meld& meld : seat->getMelds()) {
+        rules::tagWeaveItem weave;
+        weave.wKindOfWeave = meld.kind;
+        weave.cbCenterCard = meld.card;
+        hand.melds.push_back(weave);
+    }
+    hand.tableRule = center->GetGameRule();
+    hand.magicCard = center->getMagicCard();
+    hand.cardLeft = [center](uint8_t index) { return center->GetCardLeft(index); };
+    return hand;
+}
+
 }  // namespace
 
 void TableRobot::step(PointerInput& pointer, double frameSeconds) {
@@ -86,10 +103,14 @@ void TableRobot::decide() {
     if (!center) return;
     if (OperateNofifyControl* offers = center->getNotifyControl(); offers && !offers->getIsHidden()) {
         for (const auto& offer : kOffers) {
-            if (offers->isOffered(offer.first) && settledNode(offer.second)) {
-                tapNode(offer.second);
+            if (!offers->isOffered(offer.first) || !settledNode(offer.second)) continue;
+            if (offer.first == rules::ACT_PENG && !pengPays(offers->getOperateCard())) {
+                if (!offers->isOffered(0) || !settledNode("cancelMenuItem")) return;
+                tapNode("cancelMenuItem");
                 return;
             }
+            tapNode(offer.second);
+            return;
         }
     }
     SparrowCardLayer* layer = center->getCardLayer();
@@ -101,6 +122,11 @@ void TableRobot::decide() {
     discard();
 }
 
+bool TableRobot::pengPays(uint8_t tile) {
+    NetworkProcessCenter* center = NetworkProcessCenter::GetInstance();
+    return robotTakesPeng(localHand(center, center->getCardLayer()->getLocalControl()), tile);
+}
+
 bool TableRobot::discard() {
     NetworkProcessCenter* center = NetworkProcessCenter::GetInstance();
     SparrowCardLayer* layer = center->getCardLayer();
@@ -108,17 +134,7 @@ bool TableRobot::discard() {
     if (!center->getIsOutCard() || (stage != STAGE_DISCARD && stage != STAGE_TING_DISCARD)) return false;
     SparrowCardControl* seat = layer->getLocalControl();
     if (seat->getHandCardCount() % 3 != 2) return false;
-    RobotHand hand;
-    hand.tiles = seat->handCardValues();
-    for (const SparrowCardControl::Meld& meld : seat->getMelds()) {
-        rules::tagWeaveItem weave;
-        weave.wKindOfWeave = meld.kind;
-        weave.cbCenterCard = meld.card;
-        hand.melds.push_back(weave);
-    }
-    hand.tableRule = center->GetGameRule();
-    hand.magicCard = center->getMagicCard();
-    hand.cardLeft = [center](uint8_t index) { return center->GetCardLeft(index); };
+    RobotHand hand = localHand(center, seat);
     std::vector<uint8_t> allowed;
     for (const HandCardSprite* tile : seat->getHandCards()) {
         if (tile->getTouchEnable()) allowed.push_back(tile->getCardNumber());

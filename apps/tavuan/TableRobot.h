@@ -1,7 +1,7 @@
 #pragma once
 // The runner's robot player (--robot): while a table scene is shown it plays the runner's own
-// seat through the same taps a person makes. It always wins, kongs and pengs when offered,
-// declares ting when offered, discards what RobotDiscard picks, confirms the pao choice and goes
+// seat through the same taps a person makes. It always wins and kongs when offered, pengs when
+// the peng brings the hand closer to ready (passing otherwise), declares ting when offered, discards what RobotDiscard picks, confirms the pao choice and goes
 // on from the round and match results (to the next round, the totals, back to the lobby). One tap
 // at a time, after a short pause so that what moves settles.
 #include <cstdint>
@@ -28,6 +28,7 @@ private:
     void tapNode(const std::string& name);
     void tapHandTile(uint8_t card, int times);
     bool discard();
+    bool pengPays(uint8_t tile);
 
     std::deque<Locate> taps_;
     bool pressed_ = false;
