@@ -164,6 +164,8 @@ public:
     void CloseNotifyControl();
     const uint16_t* GetGameRule() const { return tableRule_.data(); }
     void ShowAnimation(int viewSeat, const std::string& movement);
+    // Offer buttons coming up cut short any effect still playing.
+    void endClaimEffects();
     // The ting discard was made: the hand stays locked, the cancel button goes.
     void onTingDiscardMade();
     // The pass button was pressed: a hand locked by ting still discards its drawn tile.

@@ -137,6 +137,25 @@ TEST_F(TableLayeringTest, TheVoiceButtonStaysClearOfTheOtherButtonsAndTheRightSe
     }
 }
 
+TEST_F(TableLayeringTest, TheNextOfferButtonsCutAClaimEffectShort) {
+    startRound(tiles("01 02 03 04 05 06 07 08 09 11 12 13 21"), 1);
+    outCard(1, 0x21);
+    operateNotify(rules::ACT_PENG, 0x21);
+    ASSERT_TRUE(tapButton("pengMenuItem"));
+    operateResult(0, 1, rules::ACT_PENG, 0x21);
+    step(0.2);
+    engine::Node* effect = node("TypeName2Armature1");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->isVisibleInTree()) << "the peng shows over the local hand";
+    operateNotify(rules::ACT_LISTEN, 0);
+    step(0.1);
+    EXPECT_FALSE(effect->isVisibleInTree());
+    // The next claim shows its effect again.
+    operateResult(0, 0, rules::ACT_GANG, 0x01);
+    step(0.1);
+    EXPECT_TRUE(effect->isVisibleInTree());
+}
+
 TEST_F(TableLayeringTest, TheSameAddressWarningLeavesTheRuleLineAndTheSeatPanelsInSight) {
     shareAnAddress();
     const engine::Rect warning = box("ipTipsFrame");
