@@ -18,7 +18,9 @@ class YunVa_ControlLayer;
 
 class TableVoice : public platform::VoiceListener {
 public:
-    static constexpr int kControlZOrder = 10;
+    // Over the offer buttons (10) and the claimed discard (12): the recording panel in the middle
+    // is what the held finger watches.
+    static constexpr int kControlZOrder = 13;
     static constexpr int kMaxRecordSeconds = 60;
     static constexpr size_t kMaxUrlBytes = 99;
     static constexpr const char* kUploadFailedText = "语音发送失败";

@@ -137,6 +137,24 @@ TEST_F(TableLayeringTest, TheVoiceButtonStaysClearOfTheOtherButtonsAndTheRightSe
     }
 }
 
+TEST_F(TableLayeringTest, TheRecordingPanelIsDrawnOverTheOfferButtonsAndTheClaimedDiscard) {
+    showVoiceControl();
+    startRound(tiles("01 02 03 04 05 06 07 08 09 11 12 13 21"), 1);
+    outCard(1, 0x21);
+    operateNotify(kEveryOffer, 0x21);
+    step(1.0);
+    node("voiceFrame")->setVisible(true);  // as while the microphone button is held
+    std::map<std::string, int> places;
+    int next = 0;
+    center()->forEachVisibleInDrawingOrder([&](engine::Node& drawn) { places.emplace(drawn.getName(), next++); });
+    ASSERT_EQ(places.count("voiceFrame"), 1u);
+    for (const char* covered : {"pengMenuItem", "gangMenuItem", "listenMenuItem", "huMenuItem", "cancelMenuItem",
+                                "shownDiscard"}) {
+        ASSERT_EQ(places.count(covered), 1u) << covered;
+        EXPECT_LT(places.at(covered), places.at("voiceFrame")) << covered << " is drawn over the recording panel";
+    }
+}
+
 TEST_F(TableLayeringTest, TheNextOfferButtonsCutAClaimEffectShort) {
     startRound(tiles("01 02 03 04 05 06 07 08 09 11 12 13 21"), 1);
     outCard(1, 0x21);
