@@ -78,8 +78,10 @@ class TapAt : public ScriptCommand {
 public:
     // `locate` gives the design point, or fails.
     using Locate = std::function<bool(engine::Vec2& designPoint, std::string& why)>;
-    // Released on the next frame, or once `holdSeconds` of frame-clock time have passed.
-    explicit TapAt(Locate locate, double holdSeconds = 0) : locate_(std::move(locate)), holdSeconds_(holdSeconds) {}
+    // Released on the next frame, or once `holdSeconds` of frame-clock time have passed; with
+    // `stayDown` left down for a later `release`.
+    explicit TapAt(Locate locate, double holdSeconds = 0, bool stayDown = false)
+        : locate_(std::move(locate)), holdSeconds_(holdSeconds), stayDown_(stayDown) {}
 
     StepResult step(ScriptHost& host, std::string& why) override {
         if (!pressed_) {
@@ -89,7 +91,7 @@ public:
             host.pointer().press(framePoint_);
             pressed_ = true;
             releaseAt_ = host.frameClockSeconds() + holdSeconds_;
-            return StepResult::Running;
+            return stayDown_ ? StepResult::Done : StepResult::Running;
         }
         if (host.frameClockSeconds() < releaseAt_) return StepResult::Running;
         host.pointer().release(framePoint_);
@@ -99,6 +101,7 @@ public:
 private:
     Locate locate_;
     double holdSeconds_ = 0;
+    bool stayDown_ = false;
     bool pressed_ = false;
     double releaseAt_ = 0;
     engine::Vec2 framePoint_;
@@ -127,7 +130,7 @@ std::unique_ptr<ScriptCommand> makeWait(const ScriptArguments& args, std::string
     return std::make_unique<WaitForNode>(args.words[0], seconds, present);
 }
 
-std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth);
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth, bool stayDown = false);
 
 std::unique_ptr<ScriptCommand> makeTap(const ScriptArguments& args, std::string& error) {
     if (!wordCount(args, 1, 2, "NAME [N]", error)) return nullptr;
@@ -150,8 +153,26 @@ std::unique_ptr<ScriptCommand> makeHold(const ScriptArguments& args, std::string
     return tapOnNode(args.words[0], seconds, 0);
 }
 
+// The touch stays down while the next commands run (a shot of a held button), until `release`.
+std::unique_ptr<ScriptCommand> makePress(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 1, 1, "NAME", error)) return nullptr;
+    return tapOnNode(args.words[0], 0, 0, true);
+}
+
+std::unique_ptr<ScriptCommand> makeRelease(const ScriptArguments& args, std::string& error) {
+    if (!wordCount(args, 0, 0, "", error)) return nullptr;
+    return std::make_unique<Instant>([](ScriptHost& host, std::string& why) {
+        if (!host.pointer().isPressed()) {
+            why = "no touch is down (press starts one)";
+            return false;
+        }
+        host.pointer().release(host.pointer().pressedAt());
+        return true;
+    });
+}
+
 // nth 0: the frontmost node of the name; otherwise the nth from the back.
-std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth) {
+std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSeconds, int nth, bool stayDown) {
     return std::make_unique<TapAt>([name, nth](engine::Vec2& point, std::string& why) {
         engine::Node* node = nullptr;
         if (nth >= 1) {
@@ -168,7 +189,7 @@ std::unique_ptr<ScriptCommand> tapOnNode(const std::string& name, double holdSec
         const engine::Rect rect = screenRect(*node);
         point = engine::Vec2(rect.getMidX(), rect.getMidY());
         return true;
-    }, holdSeconds);
+    }, holdSeconds, stayDown);
 }
 
 std::unique_ptr<ScriptCommand> makeTapAt(const ScriptArguments& args, std::string& error) {
@@ -320,6 +341,8 @@ void addBuiltinScriptCommands() {
                       [](const ScriptArguments& a, std::string& e) { return makeWait(a, e, false); }});
     addScriptCommand({"tap", "NAME [N]", "touches the centre of the frontmost visible node named NAME (or the N-th from the back)", makeTap});
     addScriptCommand({"hold", "NAME SECONDS", "touches NAME's centre and lets go after SECONDS of frame-clock time", makeHold});
+    addScriptCommand({"press", "NAME", "touches NAME's centre and keeps the touch down for the next commands", makePress});
+    addScriptCommand({"release", "", "lets go of the touch that press left down", makeRelease});
     addScriptCommand({"tap-at", "X Y", "touches the design point (X, Y), origin bottom left", makeTapAt});
     addScriptCommand({"key", "back", "presses and releases the back key", makeKey});
     addScriptCommand({"sleep", "SECONDS", "lets SECONDS of frame-clock time pass", makeSleep});

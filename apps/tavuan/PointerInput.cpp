@@ -43,6 +43,7 @@ engine::Vec2 PointerInput::designToFrame(const engine::Vec2& designPoint) {
 void PointerInput::press(const engine::Vec2& framePoint) {
     if (pressed_) release(framePoint);
     pressed_ = true;
+    pressedAt_ = framePoint;
     dispatch(engine::EventTouch::EventCode::BEGAN, framePoint);
 }
 

@@ -14,6 +14,8 @@ public:
     void move(const engine::Vec2& framePoint);
     void release(const engine::Vec2& framePoint);
     bool isPressed() const { return pressed_; }
+    // Where the touch that is down began (frame coordinates).
+    const engine::Vec2& pressedAt() const { return pressedAt_; }
 
     void backKey();
 
@@ -22,6 +24,7 @@ public:
 
 private:
     bool pressed_ = false;
+    engine::Vec2 pressedAt_;
 };
 
 }  // namespace runner

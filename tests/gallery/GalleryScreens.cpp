@@ -134,8 +134,11 @@ GallerySession veshoMatch() {
                  "tap quyuButton\nwait ChatLayer\nsleep 0.5\n"},
                 {"chat-bubble", "Quick chat: a phrase at the speaker's seat",
                  "tap quyuButton_2\nwait chatBubble 10\nsleep 0.3\n"},
+                // The button stays held for the shot and is let go in the next screen's steps.
+                {"voice-recording", "Voice message: recording while the microphone button is held",
+                 "press MicrophoneButton\nwait voiceFrame 10\nsleep 1\n"},
                 {"round-result", "Round result: the Vesho hand-type items",
-                 "wait huMenuItem\ntap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
+                 "release\nwait huMenuItem\ntap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"},
                 {"share-targets", "Round result: the share targets",
                  "tap BtnShare\nwait Panel_1\nsleep 0.5\n"},
                 // The share to WeChat confirms itself in a message box; then rounds 2 to 4.

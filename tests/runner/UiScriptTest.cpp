@@ -140,6 +140,32 @@ TEST_F(UiScriptTest, TapTouchesTheCentreOfTheFrontmostNodeThroughTheDispatch) {
     EXPECT_EQ(seen, (std::vector<std::string>{"began 250,250", "ended"}));
 }
 
+TEST_F(UiScriptTest, PressKeepsTheTouchDownWhileTheNextCommandsRunUntilRelease) {
+    engine::LayerColor* target = addPanel("Target", engine::Rect(100, 200, 300, 100));
+    std::vector<std::string> seen;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        seen.push_back("began");
+        return true;
+    };
+    listener->onTouchEnded = [&](engine::Touch* touch, engine::Event*) {
+        seen.push_back("ended " + std::to_string(static_cast<int>(touch->getLocation().x + 0.5f)) + "," +
+                       std::to_string(static_cast<int>(touch->getLocation().y + 0.5f)));
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
+
+    auto script = loadScript("press Target\nsleep 1\nrelease\n");
+    EXPECT_EQ(runFrames(*script, host_, 30), UiScript::Status::Running);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began"})) << "still down while the sleep runs";
+    EXPECT_TRUE(host_.pointer().isPressed());
+    EXPECT_EQ(runFrames(*script, host_, 60), UiScript::Status::Finished);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "ended 250,250"})) << "let go where it began";
+
+    auto stray = loadScript("release\n");
+    EXPECT_EQ(runFrames(*stray, host_, 2), UiScript::Status::Failed);
+    EXPECT_EQ(stray->failure(), "test.ui:1: release: no touch is down (press starts one)");
+}
+
 TEST_F(UiScriptTest, TapPressesAButtonThatActsOnRelease) {
     auto* button = engine::ui::Button::create();
     button->ignoreContentAdaptWithSize(false);
