@@ -193,6 +193,16 @@ GallerySession twoPlayers() {
         "wait BtnSure 30\nsleep 0.3\ntap BtnSure\nwait GameOneEndLayer 60\n"};
 }
 
+GallerySession webNotice() {
+    // The desktop's web view opens nothing: it shows the address where the page would be.
+    return {"web-notice",
+            "The login announcement as a web page",
+            {"--robot-wait-ms", "-1", "--notice-url", "http://127.0.0.1/notice.html"},
+            {{"isFirstShowDisclaimer", "false"}},  // a later start: the announcement alone
+            {{"announcement-web", "Login announcement: a web page", "wait WebAnnouncementLayer 15\nsleep 0.5\n"}},
+            ""};
+}
+
 GallerySession drawnRound() {
     // The local player lets every tile it draws go; nobody claims, the wall runs out.
     std::string steps = qelaroToFirstDiscard() + discardTile("29");
@@ -221,7 +231,7 @@ GallerySession twoWinners() {
 }  // namespace
 
 std::vector<GallerySession> gallerySessions() {
-    return {firstStart(), qelaroTable(), veshoMatch(), twoPlayers(), drawnRound(), twoWinners()};
+    return {firstStart(), qelaroTable(), veshoMatch(), twoPlayers(), webNotice(), drawnRound(), twoWinners()};
 }
 
 std::string sessionScript(const GallerySession& session) {
