@@ -450,7 +450,17 @@ void NetworkProcessCenter::ShowAnimation(int viewSeat, const std::string& moveme
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     bool centre = viewSeat == kNoChair;
     animations_[slot]->setPosition(centre ? engine::Vec2(visible.width / 2, visible.height / 2) : kAnimationPlaces[slot]);
+    animations_[slot]->setVisible(true);
     animations_[slot]->getAnimation()->play(movement);
+}
+
+// A claim's big banner would otherwise stay over the hand and the buttons the player must use now.
+void NetworkProcessCenter::endClaimEffects() {
+    for (engine::armature::Armature* effect : animations_) {
+        if (!effect || !effect->getAnimation()->isPlaying()) continue;
+        effect->getAnimation()->stop();
+        effect->setVisible(false);
+    }
 }
 
 void NetworkProcessCenter::reduceCardLast(int tiles) {

@@ -71,7 +71,9 @@ public:
     // The match result after the last round (or a dismissal), opened from the round result; none
     // until the results screens install theirs.
     static constexpr const char* kMatchResultName = "GameAllEndLayer";
-    static constexpr int kMatchResultZOrder = 20;
+    // Over every table control and dialog (the corner menu, the chat panel and the dismiss vote
+    // lie higher than 20): the match is over and this is what the player acts on.
+    static constexpr int kMatchResultZOrder = 102;
     using MatchResultFactory = std::function<engine::Node*()>;
     static void setMatchResultFactory(MatchResultFactory factory);
     void showGameAllEndLayer();
@@ -162,6 +164,8 @@ public:
     void CloseNotifyControl();
     const uint16_t* GetGameRule() const { return tableRule_.data(); }
     void ShowAnimation(int viewSeat, const std::string& movement);
+    // Offer buttons coming up cut short any effect still playing.
+    void endClaimEffects();
     // The ting discard was made: the hand stays locked, the cancel button goes.
     void onTingDiscardMade();
     // The pass button was pressed: a hand locked by ting still discards its drawn tile.

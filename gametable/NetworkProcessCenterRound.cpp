@@ -354,6 +354,7 @@ void NetworkProcessCenter::presentNotice(GameOperateNotify* notify) {
     notifyControl_->setIsSelfProvide(notify->getIsForMe());
     notifyControl_->setIsMutableGang(notify->getIsMultiGang());
     notifyControl_->setHidden(false, mask);
+    endClaimEffects();
 
     bool win = (mask & rules::ACT_CHI_HU) != 0;
     if (!listening) {

@@ -13,7 +13,8 @@ namespace {
 constexpr float kColumnWidth = 420;
 constexpr float kRowHeight = 40;
 constexpr float kFontSize = 28;
-constexpr float kFrameLift = 90;
+// Over the rule line (its centre at h/2 + 90) instead of on it.
+constexpr float kFrameLift = 112;
 constexpr float kAddressOffset = 220;
 constexpr int kNameBudget = 12;
 const engine::Color4B kSharedColour(255, 0, 0, 255);

@@ -16,7 +16,9 @@ YunVa_ControlLayer* YunVa_ControlLayer::instance_ = nullptr;
 namespace {
 
 constexpr float kButtonRightGap = 65;
-constexpr float kButtonY = 190;
+// Under the chat button, over the right seat's panel: the offer buttons at the right edge further
+// down would lie on it.
+constexpr float kButtonY = 570;
 constexpr float kPromptFontSize = 30;
 constexpr const char* kTickKey = "voiceControlTick";
 constexpr int kBars = 5;
