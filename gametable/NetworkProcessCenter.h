@@ -42,6 +42,7 @@ class TableVoice;
 class HupaiPromptLayer;
 class OperateNofifyControl;
 class SparrowCardLayer;
+class TAVU_NoticeLayer;
 class TableControl;
 class TimerBackLayer;
 class UserFaceInfo;
@@ -108,6 +109,7 @@ public:
     void GameSceneOfStatusPlay(GameStatusPlay* status) override;
     void GameSceneOfStatusGameEnd(GameStatusEnd* status) override;
     void OnChatCallback(GameUserChat* chat) override;
+    // The room closed, a one-button prompt, or a line for the notice strip.
     void TabaleSystemMessage(GameMessage* message) override;
     void UserEnterTable(GlobalUserData* user) override;
     void UserExitTable(uint16_t chairID) override;
@@ -164,6 +166,9 @@ public:
     void CloseNotifyControl();
     const uint16_t* GetGameRule() const { return tableRule_.data(); }
     void ShowAnimation(int viewSeat, const std::string& movement);
+    // A table notice runs in the strip over the table (made on first use); greetings are dropped.
+    static constexpr int kNoticeZOrder = 100;
+    void showTableNotice(const std::string& text);
     // Offer buttons coming up cut short any effect still playing.
     void endClaimEffects();
     // The ting discard was made: the hand stays locked, the cancel button goes.
@@ -300,6 +305,7 @@ private:
     TimerBackLayer* timerLayer_ = nullptr;
     OperateNofifyControl* notifyControl_ = nullptr;
     HupaiPromptLayer* huPrompt_ = nullptr;
+    TAVU_NoticeLayer* noticeStrip_ = nullptr;  // made on the first notice
     GameTypeSelectLayer* paoLayer_ = nullptr;
     engine::Sprite* background_ = nullptr;
     engine::Node* actionNode_ = nullptr;

@@ -2,6 +2,7 @@
 // status messages on entering a table, players sitting down, leaving and getting ready, the
 // table information, the table's system messages, and where the seat panels sit.
 #include <algorithm>
+#include <limits>
 
 #include "app/AppData.h"
 #include "app/GlobalUserData.h"
@@ -14,7 +15,9 @@
 #include "gametable/SparrowCardLayer.h"
 #include "gametable/TableSession.h"
 #include "gametable/TimerBackLayer.h"
+#include "gametable/TAVU_NoticeLayer.h"
 #include "gametable/UserFaceInfo.h"
+#include "gametable/WeChat_PromptLayer.h"
 #include "net/protocol/LocalSession.h"
 #include "net/protocol/messages/GameOperateNotify.h"
 #include "net/protocol/messages/TableMessages.h"
@@ -320,6 +323,12 @@ void NetworkProcessCenter::WeChatGameTagUserInfo(TAVU_GameTableUserInfo* info) {
             panel->showRoomOwnerIcon(panel->GetUserData()->dwUserID == info->dwOwnerUserID);
         }
     }
+    if (info->dwCountdown != 0) {
+        const uint32_t seconds = std::min<uint32_t>(info->dwCountdown, std::numeric_limits<int>::max());
+        WeChat_PromptLayer::createToLayer(static_cast<int>(seconds), this);
+    } else {
+        WeChat_PromptLayer::removeFromLayer(this);
+    }
 }
 
 // --- messages ---------------------------------------------------------------------------------
@@ -342,7 +351,19 @@ void NetworkProcessCenter::TabaleSystemMessage(GameMessage* message) {
     } else if ((message->wMessageType & protocol::room::SMT_EJECT) && screens) {
         screens->showPrompt(message->szContent, "");
     }
+    if (message->wMessageType & protocol::room::SMT_INFO) showTableNotice(message->szContent);
     message->release();
+}
+
+void NetworkProcessCenter::showTableNotice(const std::string& text) {
+    // The server greets whoever sits down or looks on; those lines are not worth the strip.
+    if (text.empty() || text.find("欢迎你") != std::string::npos || text.find("观看您游戏") != std::string::npos) return;
+    if (!noticeStrip_) {
+        noticeStrip_ = TAVU_NoticeLayer::create();
+        addChild(noticeStrip_, kNoticeZOrder, TAVU_NoticeLayer::kName);
+    }
+    noticeStrip_->setVisible(true);
+    noticeStrip_->addMessage(text);
 }
 
 void NetworkProcessCenter::OnEnterForegroundGameEnd() {

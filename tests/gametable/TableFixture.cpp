@@ -177,8 +177,9 @@ SparrowCardLayer* TableDriver::cardLayer() const { return center()->getCardLayer
 SparrowCardControl* TableDriver::seat(int viewSeat) const { return cardLayer()->getCardControl(viewSeat); }
 void TableDriver::step(double seconds) { engine::Director::getInstance()->step(seconds); }
 
-void TableDriver::tableInfo(uint16_t played, uint16_t rounds, uint16_t gameType, uint16_t city) {
+void TableDriver::tableInfo(uint16_t played, uint16_t rounds, uint16_t gameType, uint16_t city, uint32_t countdown) {
     CMD_S_TableUserInfo record{};
+    record.dwCountdown = countdown;
     record.dwTableID = 123456;
     record.dwOwnerUserID = 1000;
     record.wPlayedCount = played;

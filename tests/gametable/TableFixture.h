@@ -111,7 +111,9 @@ public:
     void step(double seconds);
 
     // The game server's messages.
-    void tableInfo(uint16_t played = 0, uint16_t rounds = 4, uint16_t gameType = 0, uint16_t city = 0);
+    // countdown: the away-player countdown the server reports, in seconds (0: none).
+    void tableInfo(uint16_t played = 0, uint16_t rounds = 4, uint16_t gameType = 0, uint16_t city = 0,
+                   uint32_t countdown = 0);
     void freeScene();
     // A round begins: the local hand (13, or 14 for the dealer), and the deal has been shown.
     void startRound(const std::vector<uint8_t>& localHand, uint16_t banker, uint8_t magic = 0, uint16_t mask = 0,

@@ -9,6 +9,10 @@
 #include "gametable/NetworkProcessCenter.h"
 #include "gametable/TAVU_NoticeLayer.h"
 #include "gametable/WeChat_PromptLayer.h"
+#include "net/protocol/messages/TableMessages.h"
+#include "net/protocol/messages/TextMessages.h"
+#include "net/protocol/records/Commands.h"
+#include "net/protocol/records/WireText.h"
 #include "tests/gametable/TableFixture.h"
 
 namespace {
@@ -51,6 +55,17 @@ protected:
             ++wallSeconds;
             step(1.0);
         }
+    }
+
+    void systemMessage(uint16_t type, const std::string& text) {
+        _CMD_GR_Message record{};
+        record.wMessageType = type;
+        protocol::utf8ToGbkField(text, record.szContent);
+        center()->TabaleSystemMessage(GameMessage::createWithNoAutoRelease(record));
+    }
+    // The strip the table made for its notices, or null.
+    TAVU_NoticeLayer* tableStrip() const {
+        return dynamic_cast<TAVU_NoticeLayer*>(center()->getChildByName(TAVU_NoticeLayer::kName));
     }
 
     long wallSeconds = 1700000000;
@@ -138,6 +153,53 @@ TEST_F(TableNotices, TheCountdownCountsTheTimeSpentInTheBackground) {
     step(1.0);
     EXPECT_EQ(countdown(), "00:35");
     EXPECT_EQ(GameControl::GetInstance()->getCountdownEndTime(), 1700000000 + 75);
+}
+
+TEST_F(TableNotices, ATableNoticeRunsInTheStripButGreetingsDoNot) {
+    struct Case {
+        uint16_t type;
+        const char* text;
+        bool shown;
+    } cases[] = {
+        {protocol::room::SMT_INFO, "", false},
+        {protocol::room::SMT_INFO, "欢迎你进入房间", false},
+        {protocol::room::SMT_INFO, "玩家正在观看您游戏", false},
+        {protocol::room::SMT_EJECT, "服务器维护", false},  // a one-button prompt instead
+        {protocol::room::SMT_INFO, "今晚十点服务器维护", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        systemMessage(c.type, c.text);
+        step(0.1);
+        TAVU_NoticeLayer* made = tableStrip();
+        const auto* label = made ? dynamic_cast<engine::Label*>(made->findDescendantByName(TAVU_NoticeLayer::kTextName))
+                                 : nullptr;
+        const bool running = made && made->isVisibleInTree() && label && label->isVisibleInTree();
+        EXPECT_EQ(running, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(label->getString(), c.text);
+        }
+    }
+    // The one strip queues what comes next, and hides when all has run.
+    systemMessage(protocol::room::SMT_INFO, "维护延后");
+    step(12);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(tableStrip()->findDescendantByName(TAVU_NoticeLayer::kTextName))->getString(),
+              "维护延后");
+    step(12);
+    EXPECT_FALSE(tableStrip()->isVisible());
+}
+
+TEST_F(TableNotices, TheTableInformationShowsTheAwayCountdownUntilItReportsNone) {
+    tableInfo(1, 4, 0, 0, 75);
+    EXPECT_EQ(countdown(), "01:15");
+    pass(5);
+    tableInfo(1, 4, 0, 0, 40);
+    EXPECT_EQ(countdown(), "00:40") << "restarted in place by the next report";
+    tableInfo(1, 4, 0, 0, 0);
+    EXPECT_EQ(countdown(), "(none)");
+    tableInfo(1, 4, 0, 0, 0xFFFFFFFF);  // a count no int holds
+    EXPECT_NE(countdown(), "(none)");
+    EXPECT_NE(countdown(), "00:00");
 }
 
 }  // namespace
