@@ -16,13 +16,7 @@ constexpr const char* kAgreePicture = "QELA_Common/qela_com_btn_I_agree.png";
 }  // namespace
 
 DisclaimerLayer* DisclaimerLayer::create() {
-    auto* layer = new DisclaimerLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new DisclaimerLayer());
 }
 
 bool DisclaimerLayer::init() {

@@ -21,13 +21,7 @@ constexpr const char* kSwitchOff = "QELA_Setting/qela_setting_btn_close.png";
 }  // namespace
 
 LobbySetLayer* LobbySetLayer::create() {
-    auto* layer = new LobbySetLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new LobbySetLayer());
 }
 
 bool LobbySetLayer::init() {

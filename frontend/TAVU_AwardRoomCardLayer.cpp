@@ -32,13 +32,7 @@ std::string indexed(const char* key, int index) { return key + std::to_string(in
 }  // namespace
 
 TAVU_AwardRoomCardLayer* TAVU_AwardRoomCardLayer::create() {
-    auto* layer = new TAVU_AwardRoomCardLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_AwardRoomCardLayer());
 }
 
 bool TAVU_AwardRoomCardLayer::init() {

@@ -40,13 +40,7 @@ void setSelected(engine::ui::CheckBox* b, bool on) {
 }  // namespace
 
 TAVU_CreateRoomLayer* TAVU_CreateRoomLayer::create() {
-    auto* layer = new TAVU_CreateRoomLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_CreateRoomLayer());
 }
 
 bool TAVU_CreateRoomLayer::init() {

@@ -79,13 +79,7 @@ void forgetStoredPassword() {
 engine::Scene* TAVU_EntryLayer::createScene() { return screens::sceneWith("EntryScene", create()); }
 
 TAVU_EntryLayer* TAVU_EntryLayer::create() {
-    auto* layer = new TAVU_EntryLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_EntryLayer());
 }
 
 TAVU_EntryLayer* TAVU_EntryLayer::GetInstance() { return gInstance; }

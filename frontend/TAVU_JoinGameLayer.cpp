@@ -18,13 +18,7 @@ constexpr int kLastDigitTag = 9;
 }  // namespace
 
 TAVU_JoinGameLayer* TAVU_JoinGameLayer::create() {
-    auto* layer = new TAVU_JoinGameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_JoinGameLayer());
 }
 
 bool TAVU_JoinGameLayer::init() {

@@ -82,13 +82,7 @@ engine::Node* createDialog(const std::string& nodeName) {
 engine::Scene* TAVU_LobbyLayer::createScene() { return screens::sceneWith("LobbyScene", create()); }
 
 TAVU_LobbyLayer* TAVU_LobbyLayer::create() {
-    auto* layer = new TAVU_LobbyLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_LobbyLayer());
 }
 
 TAVU_LobbyLayer* TAVU_LobbyLayer::GetInstance() { return gInstance; }

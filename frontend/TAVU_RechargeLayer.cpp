@@ -34,13 +34,7 @@ void setText(engine::ui::Widget* parent, const std::string& name, const std::str
 }  // namespace
 
 TAVU_RechargeLayer* TAVU_RechargeLayer::create() {
-    auto* layer = new TAVU_RechargeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_RechargeLayer());
 }
 
 TAVU_RechargeLayer* TAVU_RechargeLayer::GetInstance() { return g_instance; }

@@ -4,13 +4,7 @@
 #include "app/ButtonFeedback.h"
 
 TAVU_RuleLayer* TAVU_RuleLayer::create() {
-    auto* layer = new TAVU_RuleLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_RuleLayer());
 }
 
 bool TAVU_RuleLayer::init() {

@@ -63,13 +63,7 @@ bool shownAll(const engine::Node* node) {
 }  // namespace
 
 UserAgreementLayer* UserAgreementLayer::create() {
-    auto* layer = new UserAgreementLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new UserAgreementLayer());
 }
 
 float UserAgreementLayer::rowHeightFor(float textWidth, float listWidth) {

@@ -12,13 +12,7 @@
 #include "share/ShareSet.h"
 
 WeChatShareLayer* WeChatShareLayer::create() {
-    auto* layer = new WeChatShareLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new WeChatShareLayer());
 }
 
 bool WeChatShareLayer::init() {

@@ -13,13 +13,7 @@ constexpr std::pair<int, int> kSideOrders[] = {{USER_BOTTOM, 4}, {USER_LEFT, 1},
 }  // namespace
 
 SparrowCardRepLayer* SparrowCardRepLayer::create() {
-    auto* layer = new SparrowCardRepLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new SparrowCardRepLayer());
 }
 
 bool SparrowCardRepLayer::init() {

@@ -33,13 +33,7 @@ std::string matchKey(int index) { return "scoreList_" + std::to_string(index); }
 }  // namespace
 
 TAVU_HistoryScoreLayer* TAVU_HistoryScoreLayer::create() {
-    auto* layer = new TAVU_HistoryScoreLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_HistoryScoreLayer());
 }
 
 bool TAVU_HistoryScoreLayer::init() {

@@ -30,13 +30,7 @@ std::string roundKey(int index) { return "infoList_" + std::to_string(index); }
 }  // namespace
 
 TAVU_ScoreDetailLayer* TAVU_ScoreDetailLayer::create() {
-    auto* layer = new TAVU_ScoreDetailLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_ScoreDetailLayer());
 }
 
 bool TAVU_ScoreDetailLayer::init() {

@@ -17,13 +17,7 @@ constexpr int kOverlayType = 1;
 }  // namespace
 
 TAVU_ViewPlayTipsLayer* TAVU_ViewPlayTipsLayer::create() {
-    auto* layer = new TAVU_ViewPlayTipsLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_ViewPlayTipsLayer());
 }
 
 bool TAVU_ViewPlayTipsLayer::init() {

@@ -46,13 +46,7 @@ std::optional<int32_t> GameAllEndLayer::bigWinnerTotal(const std::vector<int32_t
 }
 
 GameAllEndLayer* GameAllEndLayer::create() {
-    auto* layer = new GameAllEndLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new GameAllEndLayer());
 }
 
 bool GameAllEndLayer::init() {

@@ -13,13 +13,7 @@ const engine::Vec2 kPanelPosition(760, 220);
 }  // namespace
 
 ShareChannelPanel* ShareChannelPanel::create() {
-    auto* panel = new ShareChannelPanel();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return engine::autoreleasedIfInitialised(new ShareChannelPanel());
 }
 
 bool ShareChannelPanel::init() {

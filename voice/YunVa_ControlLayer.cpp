@@ -33,13 +33,7 @@ void setVolumes(float volume) {
 }  // namespace
 
 YunVa_ControlLayer* YunVa_ControlLayer::CreateInstace() {
-    auto* layer = new YunVa_ControlLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new YunVa_ControlLayer());
 }
 
 YunVa_ControlLayer::~YunVa_ControlLayer() {

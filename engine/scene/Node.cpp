@@ -30,13 +30,7 @@ std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInitialised(new Node());
 }
 
 Node::Node()

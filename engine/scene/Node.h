@@ -244,4 +244,17 @@ private:
     bool transitionFinished_ = false;
 };
 
+// The body of a create() of a node built by init() alone: a node whose init() fails is deleted
+// and gives nullptr, one that succeeds goes to the autorelease pool.
+template <typename T>
+T* autoreleasedIfInitialised(T* node) {
+    Node* base = node;  // init() is public here even where a subclass hides its override
+    if (!base->init()) {
+        delete base;
+        return nullptr;
+    }
+    base->autorelease();
+    return node;
+}
+
 }  // namespace engine

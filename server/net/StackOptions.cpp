@@ -17,7 +17,7 @@ const char* const kStackUsage =
     "                     [--max-connections-per-peer N] [--max-connections N] [--frame-deadline-ms N]\n"
     "                     [--request-deadline-ms N] [--guest-registrations-per-minute N]\n"
     "                     [--wechat-accounts-per-minute N] [--voice-uploads-per-minute N] [--voice-quota-mb N]\n"
-    "                     [--payment-completion on|off] [--order-secret-key-file FILE]\n"
+    "                     [--payment-completion on|off] [--order-secret-key-file FILE] [--notice-url URL]\n"
     "  ports 0 pick free ones; --robot-wait-ms -1 seats robots only when a table asks for them;\n"
     "  --turn-timeout-ms -1 lets a turn wait for ever\n"
     "  connection caps count per port (login, each game server, web); the per-minute caps count per\n"
@@ -152,6 +152,9 @@ std::optional<std::string> parseStackOptions(const std::vector<std::string>& arg
         } else if (name == "--voice-quota-mb") {
             if (!integer(1, 1000000)) return bad;
             options.web.voiceQuotaBytes = static_cast<uint64_t>(number) << 20;
+        } else if (name == "--notice-url") {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) return bad + " (an http or https address)";
+            options.web.notice = {web::LoginNotice::Kind::Url, "", value};
         } else if (name == "--payment-completion") {
             if (value != "on" && value != "off") return bad;
             options.web.paymentCompletionHook = value == "on";

@@ -7,6 +7,7 @@
 
 namespace server::web {
 
+// The client's own encoder (app/Base64.h): both ends write the same text.
 std::string base64Encode(std::string_view bytes);
 // None unless the text is padded Base64 of the standard alphabet and nothing else.
 std::optional<std::string> base64Decode(std::string_view text);

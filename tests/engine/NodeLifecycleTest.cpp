@@ -193,4 +193,34 @@ TEST_F(NodeLifecycleTest, DestroyingAScheduledNodeLeavesNothingBehind) {
     EXPECT_EQ(ticks, 0);
 }
 
+// A node whose init() answers as told and says when it goes.
+class InitialisingNode : public Node {
+public:
+    InitialisingNode(bool succeeds, bool* gone) : succeeds_(succeeds), gone_(gone) {}
+    ~InitialisingNode() override { *gone_ = true; }
+
+protected:
+    bool init() override { return Node::init() && succeeds_; }
+
+private:
+    bool succeeds_;
+    bool* gone_;
+};
+
+TEST(NodeCreate, AFailedInitGivesNothingAndFreesTheNodeASucceededOneWaitsInThePool) {
+    for (bool succeeds : {false, true}) {
+        bool gone = false;
+        {
+            engine::AutoreleasePool pool;
+            InitialisingNode* node = engine::autoreleasedIfInitialised(new InitialisingNode(succeeds, &gone));
+            EXPECT_EQ(node != nullptr, succeeds);
+            EXPECT_EQ(gone, !succeeds) << "succeeds " << succeeds;
+            if (node) {
+                EXPECT_TRUE(pool.contains(node));
+            }
+        }
+        EXPECT_TRUE(gone) << "the pool drops what it holds; succeeds " << succeeds;
+    }
+}
+
 }  // namespace

@@ -2,23 +2,29 @@
 
 #include "tests/support/FrontEndScripts.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WallFiles.h"
 
 namespace gallery {
 namespace {
 
-std::string wall(const std::string& file) {
-    return (testsupport::sourceDir() / "tests" / "data" / "walls" / file).string();
-}
-
 // A table on a scripted wall: robots sit down at once, nothing is played for the local player.
 std::vector<std::string> wallTable(const std::string& file) {
-    return {"--wall", wall(file), "--robot-wait-ms", "100", "--claim-timeout-ms", "60000", "--turn-timeout-ms", "-1"};
+    return {"--wall", testsupport::wallFile(file).string(), "--robot-wait-ms", "100", "--claim-timeout-ms", "60000", "--turn-timeout-ms", "-1"};
 }
 
 // From the lobby: a room of four rounds with wins on a discard, under the city of that box.
 std::string createRoom(const std::string& cityBox) {
     return "tap BtnCreateRoom\nwait BtnCreate\nsleep 0.5\ntap " + cityBox + "\ntap CkbJu0\ntap CkbHu0\ntap BtnCreate\n";
 }
+
+// A Qelaro room with wins on a discard, its pao choice confirmed, up to the local player's first
+// discard.
+std::string qelaroToFirstDiscard() {
+    return testsupport::kFirstSignInScript + createRoom("gametypebox1") + "wait BtnSure 20\nsleep 0.3\ntap BtnSure\n" +
+           "wait-discard 20\n";
+}
+
+std::string discardTile(const std::string& tile) { return "tap-tile " + tile + "\ntap-tile " + tile + "\n"; }
 
 // The dealt winning hand of a round taken, the round result shown.
 const std::string kWinAtTheDeal = "wait huMenuItem 20\nsleep 0.3\ntap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n";
@@ -190,9 +196,46 @@ GallerySession twoPlayers() {
         "wait BtnSure 30\nsleep 0.3\ntap BtnSure\nwait GameOneEndLayer 60\n"};
 }
 
+GallerySession webNotice() {
+    // The desktop's web view opens nothing: it shows the address where the page would be.
+    return {"web-notice",
+            "The login announcement as a web page",
+            {"--robot-wait-ms", "-1", "--notice-url", "http://127.0.0.1/notice.html"},
+            {{"isFirstShowDisclaimer", "false"}},  // a later start: the announcement alone
+            {{"announcement-web", "Login announcement: a web page", "wait WebAnnouncementLayer 15\nsleep 0.5\n"}},
+            ""};
+}
+
+GallerySession drawnRound() {
+    // The local player lets every tile it draws go; nobody claims, the wall runs out.
+    std::string steps = qelaroToFirstDiscard() + discardTile("29");
+    for (const std::string& tile : testsupport::localDraws("drawn-round.txt")) {
+        steps += "wait-discard 20\n" + discardTile(tile);
+    }
+    return {"drawn-round",
+            "A Qelaro round in which nobody wins",
+            wallTable("drawn-round.txt"),
+            {},
+            {{"round-result-drawn", "Round result of a drawn round", steps + "wait GameOneEndLayer 30\nsleep 1\n"}},
+            ""};
+}
+
+GallerySession twoWinners() {
+    return {"two-winners",
+            "One discard, two winners",
+            wallTable("two-winners.txt"),
+            {},
+            {{"round-result-two-winners", "Round result: two players win on one discard",
+              qelaroToFirstDiscard() + discardTile("37") +
+                  "wait huMenuItem 20\nsleep 0.3\ntap huMenuItem\nwait GameOneEndLayer 20\nsleep 1\n"}},
+            ""};
+}
+
 }  // namespace
 
-std::vector<GallerySession> gallerySessions() { return {firstStart(), qelaroTable(), veshoMatch(), twoPlayers()}; }
+std::vector<GallerySession> gallerySessions() {
+    return {firstStart(), qelaroTable(), veshoMatch(), twoPlayers(), webNotice(), drawnRound(), twoWinners()};
+}
 
 std::string sessionScript(const GallerySession& session) {
     std::string script;

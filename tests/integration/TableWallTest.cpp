@@ -7,13 +7,13 @@
 
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/FrontEndScripts.h"
 #include "tests/support/RunnerHarness.h"
 #include "tests/support/ServerDatabase.h"
+#include "tests/support/WallFiles.h"
 
 namespace integrationtest {
 namespace {
@@ -97,7 +97,7 @@ class TableWall : public ::testing::Test {
 protected:
     RunnerOutcome play(const std::string& wall, const std::string& script) {
         server_ = std::make_unique<LocalServerStack>(std::vector<std::string>{
-            "--wall", (testsupport::sourceDir() / "tests" / "data" / "walls" / wall).string(), "--robot-wait-ms", "100",
+            "--wall", testsupport::wallFile(wall).string(), "--robot-wait-ms", "100",
             "--claim-timeout-ms", "60000", "--turn-timeout-ms", "-1"});
         EXPECT_TRUE(server_->ok()) << server_->problem();
         RunnerRun run;
@@ -226,25 +226,10 @@ TEST_F(TableWall, WinningOnADiscard) {
     EXPECT_TRUE(inOrder(round[2], {"0:O:37", "1:O:36", "0:H:36:1"}));
 }
 
-// The draws of chair 0 in a wall file whose draw lines run chairs 1, 2, 3, 0 in turn.
-std::vector<std::string> localDraws(const std::string& wall) {
-    std::vector<std::string> tiles, draws;
-    std::istringstream text(testsupport::readFile(testsupport::sourceDir() / "tests" / "data" / "walls" / wall));
-    int line = 0;
-    for (std::string row; std::getline(text, row);) {
-        row = row.substr(0, row.find('#'));
-        std::vector<std::string> values = words(row);
-        if (values.empty()) continue;
-        if (++line > 4) tiles.insert(tiles.end(), values.begin(), values.end());  // after the four hands
-    }
-    for (size_t i = 3; i < tiles.size(); i += 4) draws.push_back(tiles[i]);
-    return draws;
-}
-
 TEST_F(TableWall, ADrawnRoundRunsTheWallOut) {
     // The local player discards 29, then each tile it draws; nobody claims, the wall runs out.
     std::string script = createAndChoosePao() + "wait-discard 20\ntap-tile 29\ntap-tile 29\n";
-    std::vector<std::string> draws = localDraws("drawn-round.txt");
+    std::vector<std::string> draws = testsupport::localDraws("drawn-round.txt");
     ASSERT_EQ(draws.size(), 20u);
     for (const std::string& tile : draws) script += "wait-discard 20\ntap-tile " + tile + "\ntap-tile " + tile + "\n";
     RunnerOutcome outcome = play("drawn-round.txt", script + "wait GameOneEndLayer 30\ndump end.json\nquit\n");

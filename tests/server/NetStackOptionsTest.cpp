@@ -19,7 +19,8 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
          "--close-delay-ms", "0", "--room-cards", "3", "--probe-interval-ms", "1000",
          "--max-connections-per-peer", "5", "--max-connections", "50", "--frame-deadline-ms", "2500",
          "--request-deadline-ms", "4000", "--guest-registrations-per-minute", "2", "--wechat-accounts-per-minute", "3",
-         "--voice-uploads-per-minute", "4", "--voice-quota-mb", "7", "--payment-completion", "on"},
+         "--voice-uploads-per-minute", "4", "--voice-quota-mb", "7", "--payment-completion", "on",
+         "--notice-url", "http://127.0.0.1/notice.html"},
         o);
     ASSERT_FALSE(problem) << *problem;
     EXPECT_EQ(o.dataDir, "d");
@@ -54,6 +55,8 @@ TEST(NetStackOptions, EveryOptionSetsItsSetting) {
     EXPECT_EQ(o.web.voiceUploadsPerAccountPerMinute, 4);
     EXPECT_EQ(o.web.voiceQuotaBytes, 7u << 20);
     EXPECT_TRUE(o.web.paymentCompletionHook);
+    EXPECT_EQ(o.web.notice.kind, server::web::LoginNotice::Kind::Url);
+    EXPECT_EQ(o.web.notice.url, "http://127.0.0.1/notice.html");
 
     StackOptions defaults;
     ASSERT_FALSE(server::net::parseStackOptions({"--data", "d"}, defaults));
@@ -96,6 +99,7 @@ TEST(NetStackOptions, WrongCommandLinesAreRefusedWithTheReason) {
         {{"--data", "d", "--max-connections-per-peer", "0"}, "--max-connections-per-peer"},
         {{"--data", "d", "--frame-deadline-ms", "10"}, "--frame-deadline-ms"},
         {{"--data", "d", "--payment-completion", "yes"}, "--payment-completion"},
+        {{"--data", "d", "--notice-url", "notice.html"}, "--notice-url"},
         {{"--data", "d", "--order-secret-key-file", "/nonexistent/key"}, "--order-secret-key-file"},
         {{"--data", "d", "--seed", "-1"}, "--seed"},
         {{"--data", "d", "--turn-timeout-ms", "0"}, "--turn-timeout-ms"},
