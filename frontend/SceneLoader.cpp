@@ -14,6 +14,7 @@
 #include "frontend/SystemPromptLayer.h"
 #include "frontend/TAVU_LobbyLayer.h"
 #include "gametable/GameControl.h"
+#include "gametable/RoomDecorations.h"
 #include "net/protocol/StringObject.h"
 #include "net/protocol/plaza/PlazaClientRequest.h"
 #include "net/protocol/plaza/PlazaClientResponse.h"
@@ -26,18 +27,6 @@ constexpr const char* kEntryBackground = "tavu_entry_background.jpg";
 constexpr const char* kTextNoRoomServer = "房间暂未开放";
 constexpr const char* kTextLogonFailed = "登录失败，请稍后再试！";
 constexpr const char* kActionLogonFailed = "WECHAT_EVENT_SERVER_FAIL";
-
-// The desk the room will be played on, so that the wait already looks like the table.
-const char* deskBackground(int deskStyle) {
-    switch (deskStyle) {
-        case 0:
-            return "tavu_desk_background_1.jpg";
-        case 2:
-            return "tavu_desk_background_2.jpg";
-        default:
-            return "tavu_desk_background_3.jpg";
-    }
-}
 
 }  // namespace
 
@@ -60,7 +49,9 @@ bool SceneLoader::init() {
     setTag(kTag);
     setName("SceneLoader");
     const std::string background =
-        mode_ == SCENE_ROOM_LOGON ? deskBackground(GameControl::GetInstance()->getGameDeskResType()) : kEntryBackground;
+        // The desk the room will be played on, so that the wait already looks like the table.
+        mode_ == SCENE_ROOM_LOGON ? roomdecor::deskBackground(GameControl::GetInstance()->getGameDeskResType())
+                                  : kEntryBackground;
     screens::addFullScreenPicture(this, background, -1);
     addChild(frontend::createLoadingAnimation());
     countdown_.start(this, [this] { onTimeout(); });

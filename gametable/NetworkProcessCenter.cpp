@@ -23,6 +23,7 @@
 #include "gametable/HupaiPromptLayer.h"
 #include "gametable/OperateNofifyControl.h"
 #include "gametable/PlayerIPTipsLayer.h"
+#include "gametable/RoomDecorations.h"
 #include "gametable/SparrowCardLayer.h"
 #include "gametable/TableDumpFields.h"
 #include "gametable/TableSession.h"
@@ -77,18 +78,6 @@ NetworkProcessCenter::MatchResultFactory& matchResultFactory() {
 engine::Node* NetworkProcessCenter::showRoundResult(const GameEndInfo& end) {
     return roundResultFactory() ? roundResultFactory()(end) : nullptr;
 }
-
-namespace {
-
-std::string deskBackground(int deskType) {
-    switch (deskType) {
-        case 0: return "tavu_desk_background_1.jpg";
-        case 2: return "tavu_desk_background_2.jpg";
-        default: return "tavu_desk_background_3.jpg";
-    }
-}
-
-}  // namespace
 
 void NetworkProcessCenter::setRoundResultFactory(RoundResultFactory factory) {
     roundResultFactory() = std::move(factory);
@@ -149,7 +138,7 @@ bool NetworkProcessCenter::initWithTable(TableControl* table) {
     session.onTableSceneBuilt();
 
     engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    background_ = engine::Sprite::create(deskBackground(session.getGameDeskResType()));
+    background_ = engine::Sprite::create(roomdecor::deskBackground(session.getGameDeskResType()));
     background_->setPosition(visible.width / 2, visible.height / 2);
     const engine::Size& picture = background_->getContentSize();
     if (picture.width > 0 && picture.height > 0) {
@@ -477,7 +466,7 @@ void NetworkProcessCenter::ChangeCardRes(int resType) {
     }
 }
 
-void NetworkProcessCenter::ChangeDeskRes(int deskType) { background_->setTexture(deskBackground(deskType)); }
+void NetworkProcessCenter::ChangeDeskRes(int deskType) { background_->setTexture(roomdecor::deskBackground(deskType)); }
 
 // --- the discard in the middle ----------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 namespace engine {
 class EventListenerCustom;
+class Label;
 class Node;
 class Scene;
 class Sprite;
@@ -313,8 +314,8 @@ private:
     engine::Node* magicHolder_ = nullptr;
     engine::ui::Button* cancelTingButton_ = nullptr;
     engine::Sprite* stateText_ = nullptr;
-    engine::Node* roomNumberLabel_ = nullptr;
-    engine::Node* playCountLabel_ = nullptr;
+    engine::Label* roomNumberLabel_ = nullptr;
+    engine::Label* playCountLabel_ = nullptr;
     engine::ui::Button* inviteButton_ = nullptr;
     engine::ui::Button* dissolveButton_ = nullptr;
     bool wanfaShown_ = false;

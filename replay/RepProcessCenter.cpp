@@ -19,6 +19,7 @@
 #include "gametable/CardSprite.h"
 #include "gametable/GameControl.h"
 #include "gametable/NetworkProcessCenter.h"
+#include "gametable/RoomDecorations.h"
 #include "gametable/TimerBackLayer.h"
 #include "replay/RepGameEndLayer.h"
 #include "replay/RepUserFaceInfo.h"
@@ -49,33 +50,7 @@ const engine::Vec2 kAnimationPlaces[4] = {{1080, 400}, {640, 150}, {200, 400}, {
 constexpr int kWallAtStartDiscardGame = 83;
 constexpr int kWallAtStartSelfDrawGame = 82;
 constexpr int kFullWall = 136;
-// Room boxes and the rule line.
-constexpr float kInfoFrameGap = 58;
-constexpr float kInfoFontSize = 24;
-constexpr float kRuleFontSize = 21;
-const engine::Color4B kCaptionColour(74, 206, 154, 255);
-const engine::Color4B kValueColour(223, 205, 53, 255);
-const engine::Color4B kRuleColour(160, 198, 195, 255);
-const engine::Vec2 kRuleFramePlace(640, 450);
-const engine::Vec2 kRuleTextPlace(643, 450);
 constexpr float kControlBarY = 210;
-
-std::string deskPicture(int deskType) {
-    switch (deskType) {
-        case 0: return "tavu_desk_background_1.jpg";
-        case 2: return "tavu_desk_background_2.jpg";
-        default: return "tavu_desk_background_3.jpg";
-    }
-}
-
-engine::Label* infoLabel(engine::Node* parent, const std::string& text, const std::string& name, float x, float y,
-                         float size, const engine::Color4B& colour) {
-    auto* label = engine::Label::createWithSystemFont(text, "Arial", size);
-    label->setTextColor(colour);
-    label->setPosition(x, y);
-    parent->addChild(label, kZInfo, name);
-    return label;
-}
 
 }  // namespace
 
@@ -154,7 +129,7 @@ bool RepProcessCenter::initWithRecord(TAVU_RepInfo* record) {
 
 void RepProcessCenter::addDesk() {
     deskType_ = GameControl::GetInstance()->getGameDeskResType();
-    screens::addFullScreenPicture(this, deskPicture(deskType_), kZDesk)->setName("background");
+    screens::addFullScreenPicture(this, roomdecor::deskBackground(deskType_), kZDesk)->setName("background");
 }
 
 void RepProcessCenter::InitRepPlayer(const ParsedReplay& parsed) {
@@ -192,17 +167,15 @@ void RepProcessCenter::setWanfaType() {
 }
 
 void RepProcessCenter::showRuleText() {
-    auto* frame = engine::Sprite::createWithSpriteFrameName("qela_table_infoframe2.png");
-    frame->setPosition(kRuleFramePlace);
-    addChild(frame, kZInfo, "wanfaFrame");
-    std::string text = settings_.gameKind == 0 ? "Qelaro" : "Vesho";
-    text += settings_.gameType != 0 ? "·自摸玩法" : "·点炮玩法";
-    const std::pair<uint16_t, const char*> flags[] = {
-        {0x01, "·缺门"}, {0x02, "·卡子"}, {0x08, "·连九"}, {0x04, "·大将抹"}, {0x10, "·般般高"}};
-    for (const auto& [bit, name] : flags) {
-        if ((settings_.ruleFlags & bit) != 0) text += name;
-    }
-    infoLabel(this, text, "wanfaLabel", kRuleTextPlace.x, kRuleTextPlace.y, kRuleFontSize, kRuleColour);
+    roomdecor::RuleFlags flags;
+    flags.vesho = settings_.gameKind != 0;
+    flags.selfDrawn = settings_.gameType != 0;
+    flags.queMen = (settings_.ruleFlags & 0x01) != 0;
+    flags.kaZi = (settings_.ruleFlags & 0x02) != 0;
+    flags.daJiangMo = (settings_.ruleFlags & 0x04) != 0;
+    flags.lianJiu = (settings_.ruleFlags & 0x08) != 0;
+    flags.banBanGao = (settings_.ruleFlags & 0x10) != 0;
+    roomdecor::addRuleLine(this, roomdecor::ruleText(flags), kZInfo);
 }
 
 engine::ui::Button* RepProcessCenter::addControlButton(engine::Node* parent, const std::string& frame,
@@ -218,19 +191,9 @@ engine::ui::Button* RepProcessCenter::addControlButton(engine::Node* parent, con
 
 void RepProcessCenter::InitUI() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const float middleY = visible.height / 2 + kClockLift;
-    auto* roomBox = engine::Sprite::createWithSpriteFrameName("qela_table_infoframe.png");
-    roomBox->setAnchorPoint(engine::Vec2(1, 0.5f));
-    roomBox->setPosition(visible.width / 2 - kInfoFrameGap, middleY);
-    addChild(roomBox, kZInfo, "roomNumberFrame");
-    auto* roundBox = engine::Sprite::createWithSpriteFrameName("qela_table_infoframe.png");
-    roundBox->setAnchorPoint(engine::Vec2(0, 0.5f));
-    roundBox->setPosition(visible.width / 2 + kInfoFrameGap, middleY);
-    addChild(roundBox, kZInfo, "playCountFrame");
-    infoLabel(this, "房号", "roomNumberTitle", 516, 396, kInfoFontSize, kCaptionColour);
-    infoLabel(this, std::to_string(record_->getRoomNum()), "roomNumberLabel", 515, 355, kInfoFontSize, kValueColour);
-    infoLabel(this, "局数", "playCountTitle", 761, 396, kInfoFontSize, kCaptionColour);
-    infoLabel(this, std::to_string(record_->getPlayNum()), "playCountLabel", 762, 355, kInfoFontSize, kValueColour);
+    const roomdecor::RoomBoxes boxes = roomdecor::addRoomBoxes(this, kZInfo);
+    boxes.roomNumber->setString(std::to_string(record_->getRoomNum()));
+    boxes.playCount->setString(std::to_string(record_->getPlayNum()));
 
     endBanner_ = engine::Sprite::createWithSpriteFrameName("rep_topui.png");
     endBanner_->setAnchorPoint(engine::Vec2(0.5f, 1));

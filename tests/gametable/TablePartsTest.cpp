@@ -10,6 +10,7 @@
 #include "gametable/HupaiPromptLayer.h"
 #include "gametable/NetworkProcessCenter.h"
 #include "gametable/PlayerIPTipsLayer.h"
+#include "gametable/RoomDecorations.h"
 #include "gametable/TilePositions.h"
 #include "gametable/TimerBackLayer.h"
 #include "gametable/UserFaceInfo.h"
@@ -77,6 +78,24 @@ TEST_F(TablePartsTest, SameAddressWarningListsEveryoneAndColoursTheSharersRed) {
     EXPECT_EQ(colour(2), 255000);
     auto* address = dynamic_cast<engine::Label*>(tips->findDescendantByName("ipTipsAddress0"));
     EXPECT_EQ(address->getString(), "127.0.0.1");
+}
+
+TEST(RoomDecorations, TheRuleLineNamesTheVariantTheWinKindAndEachRuleOnInItsOrder) {
+    struct Case {
+        roomdecor::RuleFlags flags;
+        const char* text;
+    };
+    roomdecor::RuleFlags everything;
+    everything.vesho = everything.selfDrawn = everything.queMen = everything.kaZi = everything.lianJiu =
+        everything.daJiangMo = everything.banBanGao = true;
+    roomdecor::RuleFlags kaZiAndDaJiangMo;
+    kaZiAndDaJiangMo.kaZi = kaZiAndDaJiangMo.daJiangMo = true;
+    const Case cases[] = {
+        {roomdecor::RuleFlags{}, "Qelaro·点炮玩法"},
+        {everything, "Vesho·自摸玩法·缺门·卡子·连九·大将抹·般般高"},
+        {kaZiAndDaJiangMo, "Qelaro·点炮玩法·卡子·大将抹"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(roomdecor::ruleText(c.flags), c.text);
 }
 
 TEST(SeatPanelFace, FaceNumbersAboveEightyNineWrap) {
