@@ -2,8 +2,12 @@
 // cool-down, phrases and chat lines at the sender's seat, and the horn of a voice clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/AppData.h"
 #include "engine/media/audio/NullAudioBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -118,6 +122,44 @@ TEST_F(TableMenuTest, TheMusicAndEffectSwitchesPauseAndResumeAndAreRemembered) {
     EXPECT_EQ(audio().callsNamed("pauseAllEffects").size(), 1u);
     tapButton("effectButton");
     EXPECT_EQ(audio().callsNamed("resumeAllEffects").size(), 1u);
+}
+
+TEST_F(TableMenuTest, TheOpenMenuHidesTheSeatPanelItLiesOnInsteadOfShowingItThrough) {
+    ASSERT_TRUE(tapButton("menuButton"));
+    step(0.5);
+    const engine::Rect frame = node("menuFrame")->getWorldBoundingBox();
+    UserFaceInfo* local = center()->getUserFace(0);
+    ASSERT_NE(local, nullptr);
+    const engine::Rect panel = local->getChildByName("userFrame")->getWorldBoundingBox();
+    std::vector<engine::Rect> buttons;
+    for (const char* name : {"musicButton", "effectButton", "skinButton", "leaveButton"}) {
+        buttons.push_back(node(name)->getWorldBoundingBox());
+    }
+    // Points of the panel under the frame, off the menu's buttons and its rounded border.
+    std::vector<engine::Vec2> covered;
+    for (float x = std::max(frame.getMinX(), panel.getMinX()) + 8; x < std::min(frame.getMaxX(), panel.getMaxX()) - 8;
+         x += 4) {
+        for (float y = std::max(frame.getMinY(), panel.getMinY()) + 8;
+             y < std::min(frame.getMaxY(), panel.getMaxY()) - 8; y += 4) {
+            const engine::Vec2 point(x, y);
+            bool onButton = false;
+            for (const engine::Rect& button : buttons) onButton = onButton || button.containsPoint(point);
+            if (!onButton) covered.push_back(point);
+        }
+    }
+    ASSERT_FALSE(covered.empty()) << "the open menu lies on the local seat panel";
+    auto pixelsAt = [&] {
+        engine::Renderer renderer(1280, 720);
+        renderer.render(*engine::Director::getInstance()->getRunningScene());
+        std::vector<uint32_t> pixels;
+        for (const engine::Vec2& point : covered) {
+            pixels.push_back(renderer.frame().at(static_cast<int>(point.x), 719 - static_cast<int>(point.y)));
+        }
+        return pixels;
+    };
+    const std::vector<uint32_t> withPanel = pixelsAt();
+    local->setVisible(false);
+    EXPECT_TRUE(pixelsAt() == withPanel) << "the panel shows through the open menu";
 }
 
 TEST_F(TableMenuTest, AStyleChoiceIsStoredAndAppliedUnlessItIsTheOneInUse) {
