@@ -138,15 +138,6 @@ void TableHost::broadcastScores() {
     }
 }
 
-game::TableUserInfo TableHost::tableInfo() const {
-    game::TableUserInfo info = table_.tableInfo();
-    if (robotFillAt_ && table_.phase() == g::TablePhase::Waiting) {
-        int64_t left = std::max<int64_t>(0, *robotFillAt_ - clock_.nowMs());
-        info.dwCountdown = static_cast<uint32_t>((left + 999) / 1000);
-    }
-    return info;
-}
-
 void TableHost::deliverNow(g::ChairMask chairs, const WirePacket& packet) {
     for (uint16_t chair = 0; chair < g::kChairs; ++chair) {
         if ((chairs & g::chairBit(chair)) && seats_[chair] && seats_[chair]->peer != nullptr) {
@@ -253,7 +244,7 @@ std::optional<std::string> TableHost::seatClient(const store::Account& account, 
     peer.send(seatStatePacket(account.userId, setup_.tableId, chair, US_SIT));
     broadcast(userComePacket(roomUser(chair)), chair);
     armRobotTimer();
-    broadcast(tableInfoPacket(tableInfo()), chair);
+    broadcast(tableInfoPacket(table_.tableInfo()), chair);
     pump();
     return std::nullopt;
 }
@@ -282,7 +273,7 @@ void TableHost::addRobots(int count) {
         }
     }
     armRobotTimer();
-    broadcast(tableInfoPacket(tableInfo()));
+    broadcast(tableInfoPacket(table_.tableInfo()));
     pump();
 }
 
@@ -358,7 +349,7 @@ void TableHost::leave(uint32_t userId) {
     unseat(*chair);
     if (table_.phase() == g::TablePhase::Waiting) {
         armRobotTimer();
-        broadcast(tableInfoPacket(tableInfo()));
+        broadcast(tableInfoPacket(table_.tableInfo()));
     } else if (table_.phase() == g::TablePhase::MatchOver && seatedClients() == 0) {
         table_.close(kTextAllLeft);  // the robots do not need to see the result
     }
@@ -375,7 +366,7 @@ void TableHost::enterScene(uint32_t userId) {
             sendTo(*chair, userComePacket(roomUser(other)));
         }
     }
-    sendTo(*chair, tableInfoPacket(tableInfo()));
+    sendTo(*chair, tableInfoPacket(table_.tableInfo()));
     for (const WirePacket& packet : scenePackets(table_.sceneFor(*chair))) {
         sendTo(*chair, packet);
     }
@@ -562,9 +553,7 @@ void TableHost::deliver(const game::Event& event) {
     }
     std::optional<WirePacket> packet;
     if (const auto* info = std::get_if<g::TableUserInfo>(&event.body)) {
-        g::TableUserInfo withCountdown = *info;
-        withCountdown.dwCountdown = tableInfo().dwCountdown;
-        packet = tableInfoPacket(withCountdown);
+        packet = tableInfoPacket(*info);
     } else {
         packet = gameEventPacket(event.body);
     }

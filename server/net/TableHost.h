@@ -112,7 +112,6 @@ private:
     void armRobotTimer();
     void fillWithRobots();
     void unseat(uint16_t chair);
-    game::TableUserInfo tableInfo() const;
 
     asio::io_context& io_;
     const game::GameClock& clock_;

@@ -238,8 +238,8 @@ TEST(GameServer, RobotsFillTheEmptySeatsAfterTheConfiguredWait) {
     createTable(client, ruleRecord(0, 4, 0), 0);
     auto info = enterTable(client);
     ASSERT_TRUE(info);
-    // The waiting notice counts down to the robots.
-    EXPECT_EQ(info->dwCountdown, 1u);
+    // The countdown is the away-player prompt ("... 后游戏解散"): waiting for robots is not one.
+    EXPECT_EQ(info->dwCountdown, 0u);
     WireBot bot(client, owner.account.userId);
     std::set<uint32_t> robots;
     ASSERT_TRUE(bot.playUntil(
