@@ -3,13 +3,7 @@
 #include "platform/VoiceKit.h"
 
 DispatchMsgNode* DispatchMsgNode::create() {
-    auto* node = new DispatchMsgNode();
-    if (!node->init()) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::autoreleasedIfInitialised(new DispatchMsgNode());
 }
 
 void DispatchMsgNode::update(float dt) {

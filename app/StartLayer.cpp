@@ -13,13 +13,7 @@ StartLayer::SceneFactory& loginSceneFactory() {
 }  // namespace
 
 StartLayer* StartLayer::create() {
-    auto* layer = new StartLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new StartLayer());
 }
 
 void StartLayer::setLoginSceneFactory(SceneFactory factory) { loginSceneFactory() = std::move(factory); }

@@ -31,13 +31,7 @@ constexpr const char* kActionLogonFailed = "WECHAT_EVENT_SERVER_FAIL";
 }  // namespace
 
 SceneLoader* SceneLoader::create(int mode) {
-    auto* scene = new SceneLoader(mode);
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::autoreleasedIfInitialised(new SceneLoader(mode));
 }
 
 SceneLoader::~SceneLoader() { dropPlazaRequest(); }

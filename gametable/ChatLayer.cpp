@@ -30,13 +30,7 @@ std::string phrasePicture(int index, int state) {
 }  // namespace
 
 ChatLayer* ChatLayer::create() {
-    auto* layer = new ChatLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new ChatLayer());
 }
 
 bool ChatLayer::init() {

@@ -33,13 +33,7 @@ std::string closeText(int seconds) { return std::to_string(seconds) + "秒后界
 }  // namespace
 
 GameDismissLayer* GameDismissLayer::create() {
-    auto* layer = new GameDismissLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new GameDismissLayer());
 }
 
 const char* GameDismissLayer::statusPicture(uint8_t status) {

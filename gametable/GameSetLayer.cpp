@@ -24,13 +24,7 @@ constexpr float kColumnX[3] = {110, 280, 450};
 }  // namespace
 
 GameSetLayer* GameSetLayer::create() {
-    auto* layer = new GameSetLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new GameSetLayer());
 }
 
 bool GameSetLayer::init() {

@@ -40,13 +40,7 @@ std::string GameTypeSelectLayer::secondChoiceKey(int gameType) {
 }
 
 GameTypeSelectLayer* GameTypeSelectLayer::create() {
-    auto* layer = new GameTypeSelectLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new GameTypeSelectLayer());
 }
 
 GameTypeSelectLayer::~GameTypeSelectLayer() {

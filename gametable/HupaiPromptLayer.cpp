@@ -36,13 +36,7 @@ engine::Size HupaiPromptLayer::panelSize(int n, float rowHeight) {
 }
 
 HupaiPromptLayer* HupaiPromptLayer::create() {
-    auto* layer = new HupaiPromptLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new HupaiPromptLayer());
 }
 
 bool HupaiPromptLayer::init() {

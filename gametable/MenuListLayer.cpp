@@ -25,13 +25,7 @@ constexpr int kTableTouchPriority = 1;
 }  // namespace
 
 MenuListLayer* MenuListLayer::create() {
-    auto* layer = new MenuListLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new MenuListLayer());
 }
 
 bool MenuListLayer::init() {

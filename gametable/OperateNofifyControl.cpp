@@ -22,13 +22,7 @@ constexpr float kPressedScale = 0.9f;
 }  // namespace
 
 OperateNofifyControl* OperateNofifyControl::create() {
-    auto* control = new OperateNofifyControl();
-    if (!control->init()) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return engine::autoreleasedIfInitialised(new OperateNofifyControl());
 }
 
 engine::MenuItemSprite* OperateNofifyControl::makeButton(const char* name, const char* image,

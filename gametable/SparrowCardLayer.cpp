@@ -20,13 +20,7 @@ constexpr int kSeatZOrder[4] = {3, 4, 1, 2};  // by view seat 0..3
 }  // namespace
 
 SparrowCardLayer* SparrowCardLayer::create() {
-    auto* layer = new SparrowCardLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new SparrowCardLayer());
 }
 
 bool SparrowCardLayer::init() {

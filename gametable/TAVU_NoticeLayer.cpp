@@ -18,13 +18,7 @@ const engine::Color4B kTextColour(202, 178, 132, 255);
 }  // namespace
 
 TAVU_NoticeLayer* TAVU_NoticeLayer::create() {
-    auto* layer = new TAVU_NoticeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TAVU_NoticeLayer());
 }
 
 bool TAVU_NoticeLayer::init() {

@@ -22,13 +22,7 @@ float arrowRotation(int viewSeat) {
 }  // namespace
 
 TimerBackLayer* TimerBackLayer::create() {
-    auto* layer = new TimerBackLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedIfInitialised(new TimerBackLayer());
 }
 
 bool TimerBackLayer::init() {
