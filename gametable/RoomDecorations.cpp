@@ -11,6 +11,7 @@ constexpr float kBoxGap = 58;
 constexpr float kBoxLift = 17;
 constexpr float kInfoFontSize = 24;
 constexpr float kRuleFontSize = 21;
+constexpr float kRuleMargin = 12;  // between the rule text and its frame's rounded ends
 const engine::Color4B kCaptionColour(74, 206, 154, 255);
 const engine::Color4B kValueColour(223, 205, 53, 255);
 const engine::Color4B kRuleColour(160, 198, 195, 255);
@@ -67,7 +68,11 @@ void addRuleLine(engine::Node* parent, const std::string& text, int zOrder) {
     auto* frame = engine::Sprite::createWithSpriteFrameName("qela_table_infoframe2.png");
     frame->setPosition(640, 450);
     parent->addChild(frame, zOrder, "wanfaFrame");
-    addLabel(parent, text, "wanfaLabel", 643, 450, kRuleFontSize, kRuleColour, zOrder + 1);
+    auto* label = addLabel(parent, text, "wanfaLabel", 643, 450, kRuleFontSize, kRuleColour, zOrder + 1);
+    // Every rule of a Vesho room on is wider than the frame at the usual size.
+    const float room = frame->getContentSize().width - 2 * kRuleMargin;
+    const float width = label->getContentSize().width;
+    if (width > room) label->setScale(room / width);
 }
 
 }  // namespace roomdecor

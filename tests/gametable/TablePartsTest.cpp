@@ -98,6 +98,23 @@ TEST(RoomDecorations, TheRuleLineNamesTheVariantTheWinKindAndEachRuleOnInItsOrde
     for (const Case& c : cases) EXPECT_EQ(roomdecor::ruleText(c.flags), c.text);
 }
 
+TEST_F(TablePartsTest, TheRuleLineStaysInsideItsFrame) {
+    openWaitingTable();  // the table's sheets
+    roomdecor::RuleFlags everything;
+    everything.vesho = everything.selfDrawn = everything.queMen = everything.kaZi = everything.lianJiu =
+        everything.daJiangMo = everything.banBanGao = true;
+    for (const std::string& text : {roomdecor::ruleText({}), roomdecor::ruleText(everything)}) {
+        SCOPED_TRACE(text);
+        engine::RefPtr<engine::Node> parent(engine::Node::create());
+        roomdecor::addRuleLine(parent.get(), text, 0);
+        const engine::Rect frame = parent->getChildByName("wanfaFrame")->getBoundingBox();
+        const engine::Rect label = parent->getChildByName("wanfaLabel")->getBoundingBox();
+        EXPECT_GE(label.getMinX(), frame.getMinX());
+        EXPECT_LE(label.getMaxX(), frame.getMaxX());
+        EXPECT_GT(label.size.width, frame.size.width / 4) << "still readable";
+    }
+}
+
 TEST(SeatPanelFace, FaceNumbersAboveEightyNineWrap) {
     EXPECT_EQ(UserFaceInfo::faceCellColumn(95), 5);
     EXPECT_EQ(UserFaceInfo::faceCellRow(95), 0);
